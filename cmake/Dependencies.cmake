@@ -1,0 +1,28 @@
+# Every dependency comes from a Debian package (scripts/install-deps.sh). Third-party headers are
+# SYSTEM includes so that their warnings never fail a -Werror build.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(glm REQUIRED)
+
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+
+# Graphics: only platform/sdl, render and gui may link these.
+find_package(SDL2 REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+add_library(dep_imgui INTERFACE)
+target_include_directories(dep_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)
+target_link_libraries(dep_imgui INTERFACE imgui stb SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
+
+add_library(dep_stb INTERFACE)
+target_include_directories(dep_stb SYSTEM INTERFACE /usr/include/stb)
+
+if(VOXSAND_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VOXSAND_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

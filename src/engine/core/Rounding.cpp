@@ -1,0 +1,37 @@
+#include "engine/core/Rounding.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace vox {
+
+namespace {
+
+// std::nearbyint honours the current rounding mode, which is round-to-nearest-even unless someone
+// changed it; compute halves to even explicitly so that the result never depends on that state.
+double RoundHalfEven(double value) {
+  double floor = std::floor(value);
+  double diff = value - floor;
+  if (diff > 0.5) return floor + 1.0;
+  if (diff < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+template <class Int>
+std::optional<Int> RoundChecked(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  double rounded = RoundHalfEven(value);
+  // The limits of Int as doubles: the lower one is exact, the upper one is 2^(bits-1).
+  constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double kHigh = -kLow;
+  if (rounded < kLow || rounded >= kHigh) return std::nullopt;
+  return static_cast<Int>(rounded);
+}
+
+}  // namespace
+
+std::optional<int32_t> RoundToInt(double value) { return RoundChecked<int32_t>(value); }
+std::optional<int64_t> RoundToInt64(double value) { return RoundChecked<int64_t>(value); }
+
+}  // namespace vox

@@ -1,0 +1,178 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace vox {
+
+Scene::Scene() = default;
+
+Scene::~Scene() { Clear(); }
+
+GameObject& Scene::CreateObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return *objects_.back();
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  // Deactivate first so OnDisable runs while the object is still whole.
+  object.destroyed_ = true;
+  object.RefreshActivation();
+  for (GameObject* child : object.transform.children) MarkDestroyed(*child);
+}
+
+void Scene::Destroy(GameObject& object) {
+  MarkDestroyed(object);
+  pendingDestroy_ = true;
+}
+
+std::vector<GameObject*> Scene::Objects() const {
+  std::vector<GameObject*> live;
+  for (const auto& object : objects_) {
+    if (!object->IsDestroyed()) live.push_back(object.get());
+  }
+  return live;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& object : objects_) {
+    if (!object->IsDestroyed() && object->name == name) return object.get();
+  }
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_) {
+    if (!object->IsDestroyed() && object->tag == tag) return object.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& object : objects_) {
+    if (!object->IsDestroyed() && object->tag == tag) found.push_back(object.get());
+  }
+  return found;
+}
+
+void Scene::StartTask(Component& owner, std::unique_ptr<SteppedTask> task) {
+  tasks_.push_back(Task{&owner, std::move(task)});
+}
+
+int Scene::AddHook(FramePhase phase, Hook hook) {
+  hooks_.push_back(HookEntry{nextHook_, phase, std::move(hook)});
+  return nextHook_++;
+}
+
+void Scene::RemoveHook(int handle) {
+  for (auto& entry : hooks_) {
+    if (entry.handle == handle) entry.hook = nullptr;
+  }
+}
+
+void Scene::RunHooks(FramePhase phase) {
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase == phase && hooks_[i].hook) {
+      Hook hook = hooks_[i].hook;  // a hook may add or remove hooks
+      hook();
+    }
+  }
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const HookEntry& e) { return !e.hook; }),
+               hooks_.end());
+}
+
+template <class Fn>
+void Scene::ForEachActive(Fn&& fn) {
+  // Index loops: callbacks may create objects and add components; those join next frame's pass
+  // when they were added after this pass's snapshot of the count.
+  size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    GameObject& object = *objects_[i];
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) continue;
+    size_t componentCount = object.components_.size();
+    for (size_t c = 0; c < componentCount; ++c) {
+      Component& component = *object.components_[c];
+      if (component.enabled_ && !object.IsDestroyed()) fn(component);
+    }
+  }
+}
+
+void Scene::RunFrame(double realSeconds) {
+  clock.Advance(realSeconds);
+  timers.SetNow(clock.time);
+
+  RunHooks(FramePhase::Receive);
+  ForEachActive([](Component& component) {
+    if (!component.started_) {
+      component.started_ = true;
+      component.Start();
+    }
+  });
+  ForEachActive([](Component& component) { component.Update(); });
+  ForEachActive([](Component& component) { component.LateUpdate(); });
+  while (clock.TakeFixedStep()) {
+    ForEachActive([](Component& component) { component.FixedUpdate(); });
+  }
+  timers.RunDue(clock.time);
+
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    Task& task = tasks_[i];
+    if (task.task == nullptr || task.owner->Object().IsDestroyed()) {
+      task.task.reset();
+      continue;
+    }
+    if (task.task->Step()) tasks_[i].task.reset();
+  }
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.task == nullptr; }),
+               tasks_.end());
+
+  RunHooks(FramePhase::Send);
+  RunHooks(FramePhase::Render);
+  FlushDestroyed();
+}
+
+void Scene::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (GameObject* object : Objects()) {
+    for (const auto& component : object->components_) component->OnApplicationQuit();
+  }
+}
+
+void Scene::FlushDestroyed() {
+  if (!pendingDestroy_) return;
+  pendingDestroy_ = false;
+  // OnDestroy may destroy more objects: loop until nothing is pending.
+  std::vector<std::unique_ptr<GameObject>> dead;
+  auto split = std::stable_partition(objects_.begin(), objects_.end(),
+                                     [](const auto& object) { return !object->IsDestroyed(); });
+  std::move(split, objects_.end(), std::back_inserter(dead));
+  objects_.erase(split, objects_.end());
+  for (auto& object : dead) {
+    if (object->transform.parent != nullptr && !object->transform.parent->IsDestroyed()) {
+      auto& siblings = object->transform.parent->transform.children;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+    }
+    for (const auto& component : object->components_) {
+      timers.CancelAll(*component);
+      component->OnDestroy();
+    }
+  }
+  for (auto& task : tasks_) {
+    if (task.owner != nullptr && task.owner->Object().IsDestroyed()) task.task.reset();
+  }
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.task == nullptr; }),
+               tasks_.end());
+  dead.clear();
+  if (pendingDestroy_) FlushDestroyed();
+}
+
+void Scene::Clear() {
+  for (const auto& object : objects_) MarkDestroyed(*object);
+  pendingDestroy_ = true;
+  FlushDestroyed();
+  hooks_.clear();
+}
+
+}  // namespace vox

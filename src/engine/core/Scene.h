@@ -1,0 +1,120 @@
+#pragma once
+// The scene: every object of a process (or of one bot), the frame order and the class-wide
+// services objects use (timers, stepped tasks, frame clock, tuning values, templates).
+//
+// Order of one frame (RunFrame):
+//   1. Receive   hooks: network messages in, commands run in arrival order
+//   2. Update    pending Starts first, then Update of every active component
+//   3. LateUpdate
+//   4. FixedUpdate, once per whole fixed step accumulated
+//   5. due timers
+//   6. stepped tasks (one Step each)
+//   7. Send      hooks: dirty state out, batched per connection and channel
+//   8. Render    hooks
+//   9. deferred destruction of the objects destroyed during the frame
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FrameClock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SteppedTask.h"
+#include "engine/core/Timers.h"
+
+namespace vox {
+
+class Tuning;
+class TemplateRegistry;
+
+enum class FramePhase { Receive, Send, Render };
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  FrameClock clock;
+  Timers timers;
+
+  // Optional services; set by whoever builds the scene.
+  const Tuning* tuning = nullptr;
+  TemplateRegistry* templates = nullptr;
+
+  GameObject& CreateObject(std::string name);
+  // Marks the object and its children for destruction at the end of the frame.
+  void Destroy(GameObject& object);
+
+  // Live objects (not yet destroyed), in creation order.
+  std::vector<GameObject*> Objects() const;
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& object : objects_) {
+      if (object->IsDestroyed()) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (object->IsDestroyed()) continue;
+      for (T* component : object->GetComponents<T>()) found.push_back(component);
+    }
+    return found;
+  }
+
+  // Runs a task until it reports done or its owner is destroyed.
+  void StartTask(Component& owner, std::unique_ptr<SteppedTask> task);
+  size_t TaskCount() const { return tasks_.size(); }
+
+  // Hooks of the phases that belong to services (network, renderer). A hook stays until removed.
+  using Hook = std::function<void()>;
+  int AddHook(FramePhase phase, Hook hook);
+  void RemoveHook(int handle);
+
+  // Runs one frame that lasted `realSeconds` of real time.
+  void RunFrame(double realSeconds);
+
+  // Asks the main loop to end; OnApplicationQuit reaches every component once.
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Destroys every object now (end of the process or of a test).
+  void Clear();
+
+ private:
+  struct Task {
+    Component* owner;
+    std::unique_ptr<SteppedTask> task;
+  };
+  struct HookEntry {
+    int handle;
+    FramePhase phase;
+    Hook hook;
+  };
+
+  template <class Fn>
+  void ForEachActive(Fn&& fn);
+  void RunHooks(FramePhase phase);
+  void FlushDestroyed();
+  void MarkDestroyed(GameObject& object);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Task> tasks_;
+  std::vector<HookEntry> hooks_;
+  int nextHook_ = 1;
+  bool pendingDestroy_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace vox

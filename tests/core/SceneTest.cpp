@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateRegistry.h"
+
+namespace vox {
+namespace {
+
+// Records every lifecycle call and handler call into a shared log.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>& log, std::string label = "r") : log_(log), label_(std::move(label)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Tick() { Note("Tick"); }
+  void Ping(const HandlerArgs& args) { Note("Ping " + std::get<std::string>(args.at(0))); }
+  bool CallHandler(std::string_view name, const HandlerArgs& args) override {
+    static const HandlerTable<Recorder> kHandlers{{"Tick", &Recorder::Tick}, {"Ping", &Recorder::Ping}};
+    return kHandlers.Call(*this, name, args);
+  }
+
+ private:
+  void Note(const std::string& what) { log_.push_back(label_ + ":" + what); }
+  std::vector<std::string>& log_;
+  std::string label_;
+};
+
+TEST(Scene, LifecycleFollowsTheFrameOrder) {
+  std::vector<std::string> log;  // outlives the scene: components log on destruction
+  Scene scene;
+  scene.clock.fixedDeltaTime = 0.02;
+  GameObject& object = scene.CreateObject("thing");
+  object.AddComponent<Recorder>(log);
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+
+  log.clear();
+  scene.RunFrame(0.045);  // two whole fixed steps, 0.005 carried over
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate", "r:FixedUpdate", "r:FixedUpdate"}));
+
+  log.clear();
+  scene.RunFrame(0.015);  // 0.005 + 0.015 = one more step
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Update", "r:LateUpdate", "r:FixedUpdate"}));
+
+  log.clear();
+  object.SetActive(false);
+  scene.RunFrame(0.02);
+  object.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable", "r:OnEnable"}));
+
+  log.clear();
+  scene.Destroy(object);
+  EXPECT_EQ(scene.Find("thing"), nullptr);  // gone from lookups at once
+  EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable"}));
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST(Scene, InactiveParentDeactivatesChildren) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& parent = scene.CreateObject("parent");
+  GameObject& child = scene.CreateObject("child");
+  child.SetParent(&parent);
+  child.AddComponent<Recorder>(log, "child");
+  parent.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  scene.RunFrame(0.01);
+  EXPECT_EQ(log, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:OnDisable"}));
+  log.clear();
+  scene.Destroy(parent);  // takes the child with it
+  scene.RunFrame(0.01);
+  EXPECT_EQ(log, (std::vector<std::string>{"child:OnDestroy"}));
+  EXPECT_TRUE(scene.Objects().empty());
+}
+
+TEST(Scene, TimersByHandlerName) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& object = scene.CreateObject("timed");
+  auto& recorder = object.AddComponent<Recorder>(log);
+  log.clear();
+  recorder.InvokeRepeating("Tick", 1.0, 0.5);
+  auto ticks = [&] { return std::count(log.begin(), log.end(), "r:Tick"); };
+  auto run = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.1 + 0.5); ++i) scene.RunFrame(0.1);
+  };
+  run(0.9);
+  EXPECT_EQ(ticks(), 0);
+  run(0.2);  // t = 1.1
+  EXPECT_EQ(ticks(), 1);
+  run(0.5);  // t = 1.6
+  EXPECT_EQ(ticks(), 2);
+  EXPECT_TRUE(recorder.IsInvoking("Tick"));
+  recorder.CancelInvoke("Tick");
+  EXPECT_FALSE(recorder.IsInvoking("Tick"));
+  run(2.0);
+  EXPECT_EQ(ticks(), 2);
+
+  recorder.Invoke("Tick", 0.25);  // one shot
+  run(1.0);
+  EXPECT_EQ(ticks(), 3);
+
+  recorder.Invoke("Tick", 0.25);  // a destroyed owner's timer never fires
+  scene.Destroy(object);
+  run(1.0);
+  EXPECT_EQ(ticks(), 3);
+}
+
+TEST(Scene, TimeScaleZeroPausesTimers) {
+  std::vector<std::string> log;
+  Scene scene;
+  auto& recorder = scene.CreateObject("t").AddComponent<Recorder>(log);
+  recorder.Invoke("Tick", 0.1);
+  scene.clock.timeScale = 0.0;
+  for (int i = 0; i < 10; ++i) scene.RunFrame(0.1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r:Tick"), 0);
+  scene.clock.timeScale = 1.0;
+  scene.RunFrame(0.1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r:Tick"), 1);
+}
+
+TEST(Scene, SteppedTaskResumesEachFrameAndStopsWithItsOwner) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& object = scene.CreateObject("worker");
+  auto& owner = object.AddComponent<Recorder>(log);
+  int done = 0;
+  scene.StartTask(owner, std::make_unique<LambdaTask>([&] { return ++done == 3; }));
+  int forever = 0;
+  scene.StartTask(owner, std::make_unique<LambdaTask>([&] { ++forever; return false; }));
+  for (int i = 0; i < 5; ++i) scene.RunFrame(0.01);
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(forever, 5);
+  EXPECT_EQ(scene.TaskCount(), 1u);
+  scene.Destroy(object);
+  scene.RunFrame(0.01);
+  EXPECT_EQ(scene.TaskCount(), 0u);
+}
+
+TEST(Scene, FindByTagNameAndKindAndDispatchByName) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& a = scene.CreateObject("a");
+  a.tag = "Player";
+  a.AddComponent<Recorder>(log, "a1");
+  a.AddComponent<Recorder>(log, "a2");
+  GameObject& b = scene.CreateObject("b");
+  b.tag = "Player";
+  EXPECT_EQ(scene.Find("b"), &b);
+  EXPECT_EQ(scene.FindWithTag("Player"), &a);
+  EXPECT_EQ(scene.FindAllWithTag("Player").size(), 2u);
+  EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 2u);
+  log.clear();
+  EXPECT_TRUE(a.SendMessage("Ping", {std::string("hi")}));
+  EXPECT_FALSE(a.SendMessage("Nothing"));
+  EXPECT_EQ(log, (std::vector<std::string>{"a1:Ping hi", "a2:Ping hi"}));
+}
+
+TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
+  TemplateRegistry registry;
+  registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Box", "layer": 3, "weight": 7}})"));
+  int weight = 0;
+  uint32_t id = registry.Register("Crate", [&](GameObject&, const nlohmann::json& authored) { weight = authored.at("weight"); });
+  EXPECT_EQ(id, 0xa3cd56e0u);  // FNV-1a of "Crate": the same in every build
+  EXPECT_THROW(registry.Register("Crate", nullptr), TemplateError);
+
+  Scene scene;
+  GameObject* crate = registry.Instantiate(scene, id, glm::vec3(1, 2, 3));
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->name, "Crate");
+  EXPECT_EQ(crate->tag, "Box");
+  EXPECT_EQ(crate->layer, 3);
+  EXPECT_EQ(crate->assetId, id);
+  EXPECT_EQ(crate->transform.position, glm::vec3(1, 2, 3));
+  EXPECT_EQ(weight, 7);
+  EXPECT_EQ(registry.Instantiate(scene, 12345), nullptr);
+}
+
+}  // namespace
+}  // namespace vox
