@@ -1,0 +1,32 @@
+#pragma once
+// A connection over an ENet peer. Channel 0 is sent reliable (ENet fragments and joins large
+// packets), channel 1 unreliable with ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT.
+#include "engine/net/NetConnection.h"
+
+struct _ENetPeer;
+
+namespace vox {
+
+class EnetConnection final : public NetConnection {
+ public:
+  EnetConnection(int connectionId, _ENetPeer* peer);
+  _ENetPeer* Peer() const { return peer_; }
+  // The peer is gone (ENet reset it); nothing may touch it any more.
+  void Detach();
+  // Drops the peer at once, without waiting for the other side (server stop).
+  void DropNow();
+
+ protected:
+  void Transmit(uint8_t channel, std::span<const uint8_t> packet) override;
+  void Close() override;
+
+ private:
+  _ENetPeer* peer_;
+};
+
+// Starts ENet once per process (safe to call repeatedly).
+void EnsureEnetInitialized();
+// "127.0.0.1:54012" for an ENet peer.
+std::string PeerAddressText(const _ENetPeer* peer);
+
+}  // namespace vox

@@ -1,0 +1,68 @@
+#pragma once
+// One connection between a server and a client, as either side sees it.
+//
+// Messages are framed (MessageFrame.h) and batched per channel; Flush() hands each channel's batch
+// to the transport as one packet, once per frame. Disconnect() is graceful: the peer hears of it.
+// The text form ToString() names the connection in log lines: "connection 3 (127.0.0.1:54012)".
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/net/MessageFrame.h"
+#include "engine/net/NetStream.h"
+
+namespace vox {
+
+enum Channel : uint8_t { kChannelReliable = 0, kChannelUnreliable = 1, kChannelCount = 2 };
+
+class NetConnection {
+ public:
+  NetConnection(int connectionId, std::string address);
+  virtual ~NetConnection() = default;
+  NetConnection(const NetConnection&) = delete;
+  NetConnection& operator=(const NetConnection&) = delete;
+
+  int ConnectionId() const { return connectionId_; }
+  const std::string& Address() const { return address_; }
+  std::string ToString() const;
+
+  // Set by the server when the client says it is ready for spawned objects.
+  bool isReady = false;
+
+  // Frames a message and queues it on a channel. False, with an error line and nothing queued,
+  // when the message cannot be written (a string of 32768 bytes or more) or the connection is
+  // closed.
+  template <class Message>
+  bool Send(const Message& message, uint8_t channel = kChannelReliable) {
+    NetWriter payload;
+    message.Serialize(payload);
+    return SendPayload(Message::MsgId, payload, channel);
+  }
+  bool SendPayload(int16_t type, const NetWriter& payload, uint8_t channel);
+
+  // Hands the queued frames to the transport.
+  void Flush();
+
+  // Starts a graceful close; no more frames are sent or dispatched afterwards.
+  void Disconnect();
+  bool IsOpen() const { return open_; }
+
+  // Bytes queued and sent, for measurements.
+  uint64_t BytesSent() const { return bytesSent_; }
+
+ protected:
+  virtual void Transmit(uint8_t channel, std::span<const uint8_t> packet) = 0;
+  virtual void Close() = 0;
+  void MarkClosed() { open_ = false; }
+
+ private:
+  int connectionId_;
+  std::string address_;
+  bool open_ = true;
+  NetWriter batches_[kChannelCount];
+  uint64_t bytesSent_ = 0;
+};
+
+}  // namespace vox

@@ -1,0 +1,163 @@
+#include "engine/net/NetworkManager.h"
+
+#include <charconv>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Scene.h"
+#include "engine/net/LayerMessages.h"
+
+namespace vox {
+
+NetworkManager::NetworkManager() = default;
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::Awake() {
+  WireServer();
+  WireClient();
+  receiveHook_ = GetScene().AddHook(FramePhase::Receive, [this] {
+    server_.Poll();
+    client_.Poll();
+  });
+  sendHook_ = GetScene().AddHook(FramePhase::Send, [this] {
+    server_.Flush();
+    client_.Flush();
+  });
+}
+
+void NetworkManager::OnDestroy() {
+  GetScene().RemoveHook(receiveHook_);
+  GetScene().RemoveHook(sendHook_);
+  client_.onDisconnect = nullptr;
+  client_.Stop();
+  server_.Stop();
+}
+
+void NetworkManager::WireServer() {
+  server_.onConnect = [this](NetConnection& connection) { OnServerConnect(connection); };
+  server_.onDisconnect = [this](NetConnection& connection) { OnServerDisconnect(connection); };
+  server_.handlers.Register(ReadyMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
+    ReadyMsg message;
+    message.Deserialize(reader);
+    OnServerReady(connection);
+  });
+  server_.handlers.Register(AddPlayerMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
+    AddPlayerMsg message;
+    message.Deserialize(reader);
+    OnServerAddPlayer(connection, message.playerControllerId);
+  });
+}
+
+void NetworkManager::WireClient() {
+  client_.onConnect = [this](NetConnection& connection) { OnClientConnect(connection); };
+  client_.onDisconnect = [this](NetConnection& connection) {
+    clientReady_ = false;
+    OnClientDisconnect(connection);
+  };
+  client_.onConnectFailed = [this](const std::string& reason) {
+    clientReady_ = false;
+    OnClientError(reason);
+  };
+}
+
+bool NetworkManager::ParseAddress(const std::string& text, uint16_t defaultPort, std::string& host, uint16_t& port) {
+  size_t colon = text.rfind(':');
+  host = text.substr(0, colon);
+  port = defaultPort;
+  if (colon != std::string::npos) {
+    std::string portText = text.substr(colon + 1);
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
+    if (error != std::errc() || end != portText.data() + portText.size() || value == 0 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+  }
+  return !host.empty() && host.find_first_of(": \t\r\n") == std::string::npos;
+}
+
+bool NetworkManager::StartServer() {
+  CheckChannels(channels);
+  std::string error;
+  if (!server_.Listen(ServerConfig{networkPort, maxConnections}, error)) {
+    lastError_ = error;
+    spdlog::error("server start failed: {}", error);
+    return false;
+  }
+  spdlog::info("server listening on UDP port {}", server_.Port());
+  OnStartServer();
+  return true;
+}
+
+void NetworkManager::StopServer() {
+  if (!server_.Active()) return;
+  OnStopServer();
+  server_.Stop();
+  spdlog::info("server stopped");
+}
+
+bool NetworkManager::StartClient() {
+  CheckChannels(channels);
+  std::string host;
+  uint16_t port = 0;
+  if (!ParseAddress(networkAddress, networkPort, host, port)) {
+    lastError_ = "bad server address: \"" + networkAddress + "\" (use HOST or HOST:PORT)";
+    OnClientError(lastError_);
+    return false;
+  }
+  std::string error;
+  hostClient_ = false;
+  clientReady_ = false;
+  if (!client_.Connect(host, port, connectTimeoutMs, error)) {
+    lastError_ = error;
+    OnClientError(error);
+    return false;
+  }
+  spdlog::info("connecting to {}:{}", host, port);
+  OnStartClient();
+  return true;
+}
+
+void NetworkManager::StopClient() {
+  // The disconnect notification that Stop delivers may itself ask to stop the client.
+  if (!client_.Active() || stoppingClient_) return;
+  stoppingClient_ = true;
+  client_.Stop();
+  clientReady_ = false;
+  hostClient_ = false;
+  stoppingClient_ = false;
+  OnStopClient();
+}
+
+bool NetworkManager::StartHost() {
+  hostClient_ = true;  // so that OnStartServer already knows it serves a local client
+  if (!StartServer()) {
+    hostClient_ = false;
+    return false;
+  }
+  auto pipe = std::make_shared<LocalPipe>();
+  server_.AcceptLocal(pipe);
+  client_.ConnectLocal(pipe);
+  clientReady_ = false;
+  OnStartClient();
+  return true;
+}
+
+void NetworkManager::StopHost() {
+  StopClient();
+  StopServer();
+}
+
+void NetworkManager::ClientReady(NetConnection& connection) {
+  connection.Send(ReadyMsg{});
+  clientReady_ = true;
+}
+
+void NetworkManager::ClientAddPlayer(NetConnection& connection, int16_t playerControllerId) {
+  AddPlayerMsg message;
+  message.playerControllerId = playerControllerId;
+  connection.Send(message);
+}
+
+void NetworkManager::OnClientError(const std::string& reason) { spdlog::warn("client: {}", reason); }
+
+}  // namespace vox

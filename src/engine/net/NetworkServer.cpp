@@ -1,0 +1,168 @@
+#include "engine/net/NetworkServer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <enet/enet.h>
+
+#include "engine/net/EnetConnection.h"
+
+namespace vox {
+
+NetworkServer::NetworkServer() = default;
+
+NetworkServer::~NetworkServer() { Stop(); }
+
+bool NetworkServer::Listen(const ServerConfig& config, std::string& error) {
+  if (host_ != nullptr) {
+    error = "server already running";
+    return false;
+  }
+  EnsureEnetInitialized();
+  // enet_host_create does not tell why a bind failed: probe the port with a plain socket first so
+  // that the operator reads the exact reason ("Address already in use").
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = config.port;
+  ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (probe == ENET_SOCKET_NULL) {
+    error = std::string("cannot create a UDP socket: ") + std::strerror(errno);
+    return false;
+  }
+  int bound = enet_socket_bind(probe, &address);
+  int bindErrno = errno;
+  enet_socket_destroy(probe);
+  if (bound != 0) {
+    error = "cannot listen on UDP port " + std::to_string(config.port) + ": " + std::strerror(bindErrno);
+    return false;
+  }
+  size_t peers = static_cast<size_t>(std::clamp(config.maxConnections, 1, static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID)));
+  host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
+  if (host_ == nullptr) {
+    error = "cannot listen on UDP port " + std::to_string(config.port);
+    return false;
+  }
+  enet_host_compress_with_range_coder(host_);
+  return true;
+}
+
+uint16_t NetworkServer::Port() const {
+  if (host_ == nullptr) return 0;
+  ENetAddress bound{};
+  if (enet_socket_get_address(host_->socket, &bound) != 0) return host_->address.port;
+  return bound.port;
+}
+
+void NetworkServer::Stop() {
+  for (auto& connection : connections_) {
+    if (auto* enetConnection = dynamic_cast<EnetConnection*>(connection.get())) {
+      enetConnection->DropNow();
+    } else {
+      connection->Disconnect();
+    }
+  }
+  // Keep the objects alive until the next Poll: Stop may run inside a handler of one of them.
+  for (auto& connection : connections_) retired_.push_back(std::move(connection));
+  connections_.clear();
+  pendingLocalConnects_.clear();
+  ++generation_;
+  if (host_ != nullptr) {
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+    host_ = nullptr;
+  }
+}
+
+NetConnection& NetworkServer::AcceptLocal(std::shared_ptr<LocalPipe> pipe) {
+  auto connection = std::make_unique<LocalConnection>(0, LocalConnection::Side::Server, std::move(pipe));
+  NetConnection& ref = *connection;
+  connections_.push_back(std::move(connection));
+  pendingLocalConnects_.push_back(&ref);
+  return ref;
+}
+
+void NetworkServer::Remove(NetConnection& connection) {
+  connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
+                                    [&](const auto& owned) { return owned.get() == &connection; }),
+                     connections_.end());
+}
+
+void NetworkServer::PollLocal() {
+  const unsigned generation = generation_;
+  for (NetConnection* connection : std::exchange(pendingLocalConnects_, {})) {
+    if (onConnect) onConnect(*connection);
+  }
+  // Copy the list: handlers may disconnect or add connections.
+  std::vector<LocalConnection*> locals;
+  for (auto& connection : connections_) {
+    if (auto* local = dynamic_cast<LocalConnection*>(connection.get())) locals.push_back(local);
+  }
+  for (LocalConnection* local : locals) {
+    for (auto& packet : local->TakeInbox()) {
+      if (!local->IsOpen()) break;
+      handlers.Dispatch(*local, packet.bytes);
+      if (generation != generation_) return;  // stopped by a handler
+    }
+    if (local->ClosedByPeer() || !local->IsOpen()) {
+      if (onDisconnect) onDisconnect(*local);
+      Remove(*local);
+    }
+  }
+}
+
+void NetworkServer::Poll() {
+  retired_.clear();
+  PollLocal();
+  if (host_ == nullptr) return;
+  ENetEvent event;
+  while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        auto connection = std::make_unique<EnetConnection>(nextConnectionId_++, event.peer);
+        NetConnection& ref = *connection;
+        connections_.push_back(std::move(connection));
+        if (onConnect) onConnect(ref);
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        auto* connection = static_cast<EnetConnection*>(event.peer->data);
+        if (connection != nullptr && connection->IsOpen()) {
+          handlers.Dispatch(*connection, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        auto* connection = static_cast<EnetConnection*>(event.peer->data);
+        if (connection != nullptr) {
+          connection->Detach();
+          if (onDisconnect) onDisconnect(*connection);
+          Remove(*connection);
+        }
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+}
+
+void NetworkServer::Flush() {
+  for (auto& connection : connections_) connection->Flush();
+  if (host_ != nullptr) enet_host_flush(host_);
+}
+
+std::vector<NetConnection*> NetworkServer::Connections() const {
+  std::vector<NetConnection*> all;
+  for (const auto& connection : connections_) all.push_back(connection.get());
+  return all;
+}
+
+NetConnection* NetworkServer::FindConnection(int connectionId) const {
+  for (const auto& connection : connections_) {
+    if (connection->ConnectionId() == connectionId) return connection.get();
+  }
+  return nullptr;
+}
+
+}  // namespace vox

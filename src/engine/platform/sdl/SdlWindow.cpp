@@ -1,0 +1,126 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace vox {
+
+namespace {
+
+std::string SdlError(const char* what) {
+  std::string text = what;
+  const char* reason = SDL_GetError();
+  if (reason != nullptr && reason[0] != '\0') text += std::string(": ") + reason;
+  return text;
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
+  Close();
+  quitRequested_ = false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SdlError("no video device");
+    return false;
+  }
+  videoInitialised_ = true;
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, flags);
+  if (window_ == nullptr) {
+    error = SdlError("cannot create the window");
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    error = SdlError("cannot create an OpenGL 3.3 core context");
+    Close();
+    return false;
+  }
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+    error = SdlError("cannot make the OpenGL context current");
+    Close();
+    return false;
+  }
+  // A driver may hand out an older context than asked for; the renderer needs 3.3.
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + ")";
+    Close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  return true;
+}
+
+void SdlWindow::Close() {
+  if (context_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoInitialised_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInitialised_ = false;
+  }
+}
+
+void SdlWindow::PumpEvents(const EventListener& listener) {
+  if (!videoInitialised_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (listener) listener(event);
+    if (event.type == SDL_QUIT) quitRequested_ = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE && window_ != nullptr &&
+        event.window.windowID == SDL_GetWindowID(window_)) {
+      quitRequested_ = true;
+    }
+  }
+}
+
+void SdlWindow::SwapBuffers() {
+  if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+int SdlWindow::DrawableWidth() const {
+  int width = 0;
+  int height = 0;
+  if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &width, &height);
+  return width;
+}
+
+int SdlWindow::DrawableHeight() const {
+  int width = 0;
+  int height = 0;
+  if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &width, &height);
+  return height;
+}
+
+bool IsVideoAvailable(std::string* reason) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (reason != nullptr) *reason = SdlError("no video device");
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+}  // namespace vox

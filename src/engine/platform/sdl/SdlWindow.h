@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window: SDL's video subsystem, one window and an OpenGL 3.3 core context made current
+// on the calling thread, with GL functions resolved through libepoxy.
+//
+// Open() either leaves everything open or nothing: on failure (no display, no video driver, no GL
+// 3.3) it returns false with the reason, closes what it had opened and never aborts the process,
+// so the caller can fall back to running without a window.
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vox {
+
+struct WindowConfig {
+  std::string title = "voxsand";
+  int width = 1280;
+  int height = 720;
+  bool resizable = true;
+  // Off by default: the main loop paces frames itself, and a swap that waits for the display would
+  // pace them a second time.
+  bool vsync = false;
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window and its GL context. False, with the reason in `error`, when any step fails.
+  bool Open(const WindowConfig& config, std::string& error);
+  // Destroys the context and the window and releases the video subsystem. Safe to call twice.
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+  using EventListener = std::function<void(const SDL_Event&)>;
+  // Drains the event queue, handing every event to `listener` (may be empty). A quit event or a
+  // close request of this window sets QuitRequested().
+  void PumpEvents(const EventListener& listener);
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Presents the back buffer.
+  void SwapBuffers();
+
+  // Size of the GL drawable in pixels (larger than the window size on high-density displays).
+  int DrawableWidth() const;
+  int DrawableHeight() const;
+
+  SDL_Window* Handle() const { return window_; }
+  void* GlContext() const { return context_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoInitialised_ = false;
+  bool quitRequested_ = false;
+};
+
+// True when SDL's video subsystem can start (a display is reachable). On false, `reason` (when
+// given) holds SDL's explanation. Leaves the subsystem as it found it.
+bool IsVideoAvailable(std::string* reason = nullptr);
+
+}  // namespace vox

@@ -1,0 +1,63 @@
+#include "game/common/Utils.h"
+
+#include <cstdint>
+
+namespace vox {
+
+namespace {
+
+bool IsWhiteSpaceAt(std::string_view text, size_t i, size_t& length) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  length = 1;
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
+  // U+0085 and U+00A0 (two bytes), and the common wide spaces of U+2000..U+200A, U+2028, U+2029,
+  // U+202F, U+205F, U+3000 and U+1680 (three bytes).
+  if (c == 0xC2 && i + 1 < text.size()) {
+    unsigned char d = static_cast<unsigned char>(text[i + 1]);
+    length = 2;
+    return d == 0x85 || d == 0xA0;
+  }
+  if ((c == 0xE2 || c == 0xE3 || c == 0xE1) && i + 2 < text.size()) {
+    unsigned char d = static_cast<unsigned char>(text[i + 1]);
+    unsigned char e = static_cast<unsigned char>(text[i + 2]);
+    length = 3;
+    if (c == 0xE1) return d == 0x9A && e == 0x80;
+    if (c == 0xE3) return d == 0x80 && e == 0x80;
+    if (d == 0x80) return e <= 0x8A || e == 0xA8 || e == 0xA9 || e == 0xAF;
+    if (d == 0x81) return e == 0x9F;
+  }
+  length = 1;
+  return false;
+}
+
+}  // namespace
+
+bool IsNullOrWhiteSpace(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t length = 1;
+    if (!IsWhiteSpaceAt(text, i, length)) return false;
+    i += length;
+  }
+  return true;
+}
+
+size_t CountCharacters(std::string_view utf8) {
+  size_t count = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool valid = length != 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+    }
+    i += valid ? length : 1;
+    ++count;
+  }
+  return count;
+}
+
+int Mod(int n, int m) { return ((n % m) + m) % m; }
+
+}  // namespace vox

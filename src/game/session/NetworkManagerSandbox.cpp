@@ -1,0 +1,217 @@
+#include "game/session/NetworkManagerSandbox.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Rounding.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "game/common/Utils.h"
+#include "game/session/SessionMessages.h"
+#include "game/session/SessionViews.h"
+
+namespace vox {
+
+void NetworkManagerSandbox::Awake() {
+  NetworkManager::Awake();
+  if (const Tuning* tuning = GetScene().tuning) {
+    charNameMaxLength = tuning->GetInt("NetworkManagerSandbox.charNameMaxLength");
+    playerSaveInterval = tuning->GetFloat("NetworkManagerSandbox.playerSaveInterval");
+    worldSaveInterval = tuning->GetFloat("NetworkManagerSandbox.worldSaveInterval");
+    networkAddress = tuning->GetString("NetworkManager.networkAddress");
+    networkPort = static_cast<uint16_t>(tuning->GetInt("NetworkManager.networkPort"));
+    maxConnections = tuning->GetInt("NetworkManager.maxConnections");
+    connectTimeoutMs = tuning->GetInt("NetworkManager.connectTimeoutMs");
+    bool netShow = tuning->GetBool("NetworkManager.netShow");
+    Server().handlers.logMessages = netShow;
+    Client().handlers.logMessages = netShow;
+  }
+  // In force whenever this process is a server, also after a stop and a new start: the server's
+  // handlers outlive its sockets.
+  Server().handlers.Register(LoginMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
+    OnServerLogin(connection, reader);
+  });
+}
+
+bool NetworkManagerSandbox::StartHeadlessServer() {
+  spdlog::info("headless mode detected, starting dedicated server");
+  return StartServer();
+}
+
+bool NetworkManagerSandbox::IsConnecting() const { return IsClientActive() && !IsClientReady(); }
+
+// ---- server ----
+
+void NetworkManagerSandbox::OnStartServer() {
+  ShowLoginScreen(false);
+  if (!HasLocalClient()) {
+    // A dedicated server ticks at the fixed physics step rate; a host keeps its frame rate.
+    int rate = RoundToInt(1.0 / GetScene().clock.fixedDeltaTime).value_or(50);
+    GetScene().clock.targetFrameRate = rate;
+    spdlog::info("server tick rate set to: {} (1 / fixed physics step)", rate);
+  }
+}
+
+void NetworkManagerSandbox::OnStopServer() { lobby.clear(); }
+
+void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
+  spdlog::info("OnServerLogin {}", connection.ToString());
+  LoginMsg message;
+  message.Deserialize(reader);
+  const std::string& name = message.id;
+
+  const char* refusal = nullptr;
+  if (CountCharacters(name) > static_cast<size_t>(charNameMaxLength)) {
+    spdlog::info("charname too long: {}", name);
+    refusal = "charname too long";
+  } else if (!IsValidCharName(name)) {
+    spdlog::info("invalid charname for: {}", name);
+    refusal = "invalid id";
+  } else if (CharNameLoggedIn(name)) {
+    spdlog::info("charname already logged in: {}", name);
+    refusal = "already logged in";
+  }
+  if (refusal != nullptr) {
+    // The connection stays open; the client disconnects itself when it reads the flag.
+    ClientSendPopup(connection, refusal, true);
+    return;
+  }
+  spdlog::info("login successful: {}", name);
+  lobby[&connection] = name;
+  connection.Send(LoginOkMsg{});
+}
+
+bool NetworkManagerSandbox::IsValidCharName(const std::string& name) {
+  if (IsNullOrWhiteSpace(name)) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool NetworkManagerSandbox::CharNameLoggedIn(const std::string& name) const {
+  for (const auto& [connection, lobbyName] : lobby) {
+    if (lobbyName == name) return true;
+  }
+  // Player objects bear their character name as object name.
+  for (GameObject* object : GetScene().FindAllWithTag("Player")) {
+    if (object->name == name) return true;
+  }
+  return false;
+}
+
+void NetworkManagerSandbox::ClientSendPopup(NetConnection& connection, const std::string& text, bool disconnect) {
+  ErrorMsg message;
+  message.text = text;
+  message.causesDisconnect = disconnect;
+  connection.Send(message);
+}
+
+void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t /*playerControllerId*/) {
+  spdlog::info("OnServerAddPlayer");
+  auto entry = lobby.find(&connection);
+  if (entry == lobby.end()) {
+    spdlog::info("AddPlayer: not in lobby{}", connection.ToString());
+    ClientSendPopup(connection, "AddPlayer: not in lobby", true);
+    return;
+  }
+  spdlog::info("add {}", entry->second);
+  // The player object is created and handed over here once characters exist; until then the
+  // connection stays in the lobby, so its name stays taken.
+}
+
+void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
+  spdlog::info("OnServerDisconnect {}", connection.ToString());
+  spdlog::info("no player to save for: {}", connection.ToString());
+  lobby.erase(&connection);
+}
+
+// ---- client ----
+
+void NetworkManagerSandbox::OnClientConnect(NetConnection& connection) {
+  spdlog::info("OnClientConnect");
+  Client().handlers.Register(ErrorMsg::MsgId, [this](NetConnection& from, NetReader& reader) {
+    OnClientReceivePopup(from, reader);
+  });
+  Client().handlers.Register(LoginOkMsg::MsgId, [this](NetConnection& from, NetReader& reader) {
+    OnClientLoginOk(from, reader);
+  });
+  Notify([](SessionListener& listener) { listener.OnSessionConnected(); });
+  LoginMsg login;
+  login.id = id;
+  if (!connection.Send(login)) {
+    // A name too long to write at all: nothing was sent, so say why instead of waiting forever.
+    ShowPopup("charname too long");
+    StopClient();
+    return;
+  }
+  spdlog::info("login message was sent");
+  ClientReady(connection);
+}
+
+void NetworkManagerSandbox::OnClientLoginOk(NetConnection& connection, NetReader& reader) {
+  LoginOkMsg message;
+  message.Deserialize(reader);
+  spdlog::info("OnClientLoginOk {}", connection.ToString());
+  ShowLoginScreen(false);
+  ClientAddPlayer(connection, 0);
+  Notify([](SessionListener& listener) { listener.OnSessionLoginOk(); });
+}
+
+void NetworkManagerSandbox::OnClientReceivePopup(NetConnection& connection, NetReader& reader) {
+  ErrorMsg message;
+  message.Deserialize(reader);
+  spdlog::info("OnClientReceivePopup: {}", message.text);
+  ShowPopup(message.text);
+  Notify([&](SessionListener& listener) { listener.OnSessionPopup(message.text, message.causesDisconnect); });
+  if (message.causesDisconnect) {
+    bool host = IsHost();
+    connection.Disconnect();
+    if (host) StopHost();  // a refused host stops itself
+  }
+}
+
+void NetworkManagerSandbox::OnClientDisconnect(NetConnection&) {
+  spdlog::info("OnClientDisconnect");
+  ShowPopup("Disconnected.");
+  ShowLoginScreen(true);
+  StopClient();
+  Notify([](SessionListener& listener) { listener.OnSessionDisconnected(); });
+}
+
+void NetworkManagerSandbox::OnClientError(const std::string& reason) {
+  NetworkManager::OnClientError(reason);
+  ShowPopup(reason);
+  ShowPopup("Disconnected.");
+  ShowLoginScreen(true);
+  Notify([&](SessionListener& listener) { listener.OnSessionConnectFailed(reason); });
+}
+
+void NetworkManagerSandbox::OnApplicationQuit() {
+  if (IsClientActive() && Client().Connected()) {
+    StopClient();
+    spdlog::info("OnApplicationQuit: stopped client");
+  }
+}
+
+// ---- views ----
+
+void NetworkManagerSandbox::Notify(const std::function<void(SessionListener&)>& call) {
+  for (SessionListener* listener : GetScene().FindObjectsOfType<SessionListener>()) call(*listener);
+}
+
+void NetworkManagerSandbox::ShowPopup(const std::string& text) {
+  if (auto* popup = GetScene().FindObjectOfType<PopupView>()) popup->Show(text);
+}
+
+void NetworkManagerSandbox::ShowLoginScreen(bool shown) {
+  if (auto* login = GetScene().FindObjectOfType<LoginScreenView>()) {
+    if (shown) {
+      login->Show();
+    } else {
+      login->Hide();
+    }
+  }
+}
+
+}  // namespace vox

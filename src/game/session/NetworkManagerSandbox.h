@@ -1,0 +1,64 @@
+#pragma once
+// The game's session component: starts as client, host or dedicated server, logs clients in by
+// character name, turns refusals into popups on the client, and reacts to disconnects and quit.
+//
+// Login: the client sends LoginMsg with `id` as soon as its connection is up and marks itself
+// ready; the server checks the name (length, characters, not in use) in that order and answers
+// LoginOkMsg or an ErrorMsg whose disconnect flag is set. After LoginOkMsg the client asks for its
+// player object.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/net/NetworkManager.h"
+
+namespace vox {
+
+class SessionListener;
+
+class NetworkManagerSandbox : public NetworkManager {
+ public:
+  // Server: connections that passed the login and wait for their player object, with the name
+  // each logged in with. Never holds a connection that has dropped.
+  std::map<NetConnection*, std::string> lobby;
+  // Client: the character name this client sends when it connects.
+  std::string id;
+  int charNameMaxLength = 16;
+  float playerSaveInterval = 30.0f;
+  float worldSaveInterval = 60.0f;
+
+  // True while a client is active and has not yet been marked ready.
+  bool IsConnecting() const;
+
+  static bool IsValidCharName(const std::string& name);
+  bool CharNameLoggedIn(const std::string& name) const;
+
+  // Server: sends an ErrorMsg (type 2000) with the text and the disconnect flag.
+  void ClientSendPopup(NetConnection& connection, const std::string& text, bool disconnect);
+
+  // The process was started without graphics: starts a dedicated server (logged).
+  bool StartHeadlessServer();
+
+ protected:
+  void Awake() override;
+  void OnApplicationQuit() override;
+
+  void OnStartServer() override;
+  void OnStopServer() override;
+  void OnServerDisconnect(NetConnection& connection) override;
+  void OnServerAddPlayer(NetConnection& connection, int16_t playerControllerId) override;
+  void OnClientConnect(NetConnection& connection) override;
+  void OnClientDisconnect(NetConnection& connection) override;
+  void OnClientError(const std::string& reason) override;
+
+ private:
+  void OnServerLogin(NetConnection& connection, NetReader& reader);
+  void OnClientLoginOk(NetConnection& connection, NetReader& reader);
+  void OnClientReceivePopup(NetConnection& connection, NetReader& reader);
+  void ShowPopup(const std::string& text);
+  void ShowLoginScreen(bool shown);
+  void Notify(const std::function<void(SessionListener&)>& call);
+};
+
+}  // namespace vox

@@ -1,0 +1,63 @@
+#pragma once
+// One bot: a client of its own (its own scene, session component and ENet connection) running the
+// same client code as the game, with a listener that turns the session's events into JSON lines
+// and drives the scenario.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "BotOutput.h"
+#include "engine/core/Scene.h"
+#include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionViews.h"
+
+namespace vox {
+
+class Tuning;
+
+enum class Scenario { Login, Idle };
+
+class Bot : public Component, public SessionListener {
+ public:
+  Bot(int index, Scenario scenario, BotOutput& output) : index_(index), scenario_(scenario), output_(output) {}
+
+  void OnSessionConnected() override;
+  void OnSessionLoginOk() override;
+  void OnSessionPopup(const std::string& text, bool causesDisconnect) override;
+  void OnSessionDisconnected() override;
+  void OnSessionConnectFailed(const std::string& reason) override;
+
+  // Graceful end: asks the server to close and waits (polling) for the acknowledgement; a bot
+  // that is still connecting just stops.
+  void Leave();
+  // Called every frame by the driver: forces the end of a leave that got no answer in 1 s.
+  void CheckLeaveTimeout();
+
+  bool Done() const { return done_; }
+  bool LoggedIn() const { return loggedIn_; }
+  bool Refused() const { return refused_; }
+  bool Failed() const { return failed_; }
+  bool ConnectFailed() const { return connectFailed_; }
+  std::optional<double> LoginMs() const { return loginMs_; }
+
+  void MarkConnectStart() { connectStart_ = output_.SecondsSinceStart(); }
+
+ private:
+  NetworkManagerSandbox& Session() const;
+  void Answered();
+
+  int index_;
+  Scenario scenario_;
+  BotOutput& output_;
+  double connectStart_ = 0.0;
+  std::optional<double> leaveStart_;
+  std::optional<double> loginMs_;
+  bool answered_ = false;
+  bool loggedIn_ = false;
+  bool refused_ = false;
+  bool failed_ = false;
+  bool connectFailed_ = false;
+  bool done_ = false;
+};
+
+}  // namespace vox

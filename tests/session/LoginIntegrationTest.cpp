@@ -1,0 +1,300 @@
+// A server and clients in one process, over real UDP on 127.0.0.1.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionMessages.h"
+#include "game/session/SessionViews.h"
+#include "support/LogCapture.h"
+#include "support/RawEnetPeer.h"
+
+namespace vox {
+namespace {
+
+// Stand-ins for the login screen and popup: the same show / append rules, no drawing.
+class TestPopup : public Component, public PopupView {
+ public:
+  void Show(const std::string& message) override {
+    text = shown ? text + ";\n" + message : message;
+    shown = true;
+  }
+  bool shown = false;
+  std::string text;
+};
+
+class TestLoginScreen : public Component, public LoginScreenView {
+ public:
+  void Show() override { shown = true; }
+  void Hide() override { shown = false; }
+  bool shown = true;
+};
+
+struct Peer {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+  NetworkManagerSandbox* session = nullptr;
+  TestPopup* popup = nullptr;
+  TestLoginScreen* login = nullptr;
+};
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tuning_.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
+    server_ = MakePeer();
+    server_.session->networkPort = 0;  // any free port
+    ASSERT_TRUE(server_.session->StartServer());
+    port_ = server_.session->Server().Port();
+  }
+
+  Peer MakePeer() {
+    Peer peer;
+    peer.scene->tuning = &tuning_;
+    GameObject& object = peer.scene->CreateObject("NetworkManager");
+    peer.session = &object.AddComponent<NetworkManagerSandbox>();
+    peer.popup = &object.AddComponent<TestPopup>();
+    peer.login = &object.AddComponent<TestLoginScreen>();
+    return peer;
+  }
+
+  Peer& Client(const std::string& name) {
+    clients_.push_back(MakePeer());
+    Peer& peer = clients_.back();
+    peer.session->id = name;
+    peer.session->networkAddress = "127.0.0.1:" + std::to_string(port_);
+    EXPECT_TRUE(peer.session->StartClient());
+    return peer;
+  }
+
+  void Frame() {
+    server_.scene->RunFrame(0.01);
+    for (auto& client : clients_) client.scene->RunFrame(0.01);
+    for (auto* raw : raws_) raw->Service();
+  }
+
+  // Runs frames until the condition holds; false after three seconds.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Frame();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void PumpFor(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  bool InLobby(const std::string& name) const {
+    for (const auto& [connection, lobbyName] : server_.session->lobby) {
+      if (lobbyName == name) return true;
+    }
+    return false;
+  }
+
+  test::LogCapture log_;
+  Tuning tuning_;
+  Peer server_;
+  uint16_t port_ = 0;
+  std::deque<Peer> clients_;  // references to elements stay valid as clients join
+  std::vector<test::RawEnetPeer*> raws_;
+};
+
+TEST_F(LoginTest, EachRefusalGivesItsPopupAndTheServerKeepsAnswering) {
+  struct Case {
+    std::string name;
+    std::string popup;  // empty: accepted
+    std::string logLine;
+  };
+  const Case cases[] = {
+      {"Alice_01", "", "login successful: Alice_01"},
+      {"ABCDEFGHIJKLMNOP", "", "login successful: ABCDEFGHIJKLMNOP"},
+      {"ABCDEFGHIJKLMNOPQ", "charname too long", "charname too long: ABCDEFGHIJKLMNOPQ"},
+      {"bad-name-of-17-ch", "charname too long", "charname too long: bad-name-of-17-ch"},
+      {"", "invalid id", "invalid charname for: "},
+      {"   ", "invalid id", "invalid charname for:    "},
+      {"two words", "invalid id", "invalid charname for: two words"},
+      {"hy-phen", "invalid id", "invalid charname for: hy-phen"},
+      {"J\xC3\xBCrgen", "invalid id", "invalid charname for: J\xC3\xBCrgen"},
+      {"carl\n", "invalid id", "invalid charname for: carl\n"},
+  };
+  for (const auto& c : cases) {
+    Peer& client = Client(c.name);
+    if (c.popup.empty()) {
+      ASSERT_TRUE(PumpUntil([&] { return InLobby(c.name); })) << c.name;
+      EXPECT_FALSE(client.login->shown);  // hidden once the login is accepted
+      EXPECT_FALSE(client.popup->shown);
+      EXPECT_TRUE(client.session->Client().Connected());
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return !client.session->IsClientActive(); })) << c.name;
+      EXPECT_EQ(client.popup->text, c.popup + ";\nDisconnected.") << c.name;
+      EXPECT_TRUE(client.login->shown);
+    }
+    EXPECT_TRUE(log_.Has(c.logLine)) << c.logLine;
+    EXPECT_TRUE(server_.session->IsServerActive());
+  }
+}
+
+TEST_F(LoginTest, NameInUseByLobbyOrPlayerObjectIsRefusedButOtherCaseIsNot) {
+  Peer& first = Client("alice");
+  ASSERT_TRUE(PumpUntil([&] { return InLobby("alice"); }));
+  GameObject& player = server_.scene->CreateObject("carol");
+  player.tag = "Player";
+
+  Peer& again = Client("alice");
+  Peer& holder = Client("carol");
+  Peer& otherCase = Client("Alice");
+  ASSERT_TRUE(PumpUntil([&] {
+    return !again.session->IsClientActive() && !holder.session->IsClientActive() && InLobby("Alice");
+  }));
+  EXPECT_EQ(again.popup->text, "already logged in;\nDisconnected.");
+  EXPECT_EQ(holder.popup->text, "already logged in;\nDisconnected.");
+  EXPECT_TRUE(log_.Has("charname already logged in: alice"));
+  EXPECT_TRUE(log_.Has("charname already logged in: carol"));
+  EXPECT_TRUE(first.session->Client().Connected());
+  EXPECT_FALSE(otherCase.popup->shown);
+}
+
+TEST_F(LoginTest, LoggedInClientAsksForItsPlayerAndItsLobbyEntryLeavesWithIt) {
+  Peer& client = Client("dave");
+  ASSERT_TRUE(PumpUntil([&] { return log_.Has("add dave"); }));
+  EXPECT_TRUE(log_.Has("OnServerAddPlayer"));
+  EXPECT_TRUE(InLobby("dave"));  // no player object yet: the name stays taken
+  EXPECT_FALSE(client.session->IsConnecting());
+
+  client.session->StopClient();
+  ASSERT_TRUE(PumpUntil([&] { return !InLobby("dave"); }));
+  Peer& again = Client("dave");
+  ASSERT_TRUE(PumpUntil([&] { return InLobby("dave"); }));
+  EXPECT_FALSE(again.popup->shown);
+}
+
+TEST_F(LoginTest, PlayerRequestWithoutLoginIsRefused) {
+  test::RawEnetPeer raw(port_);
+  raws_.push_back(&raw);
+  ASSERT_TRUE(PumpUntil([&] { return raw.connected; }));
+  raw.Send({2, 0, 2, 0, 0, 0});  // AddPlayerMsg, slot 0
+  ASSERT_TRUE(PumpUntil([&] { return !raw.received.empty(); }));
+  ErrorMsg expected;
+  expected.text = "AddPlayer: not in lobby";
+  expected.causesDisconnect = true;
+  NetReader frame(raw.received.front());
+  EXPECT_EQ(frame.ReadU16(), 2 + 23 + 1);
+  EXPECT_EQ(frame.ReadI16(), ErrorMsg::MsgId);
+  ErrorMsg got;
+  got.Deserialize(frame);
+  EXPECT_EQ(got.text, expected.text);
+  EXPECT_TRUE(got.causesDisconnect);
+  EXPECT_EQ(log_.CountStartingWith("AddPlayer: not in lobbyconnection "), 1u);
+  raws_.clear();
+}
+
+TEST_F(LoginTest, BarePeerGetsItsAnswerAndGarbageEndsOnlyItsOwnConnection) {
+  Peer& good = Client("erin");
+  ASSERT_TRUE(PumpUntil([&] { return InLobby("erin"); }));
+
+  test::RawEnetPeer bare(port_), unknown(port_), garbage(port_);
+  raws_ = {&bare, &unknown, &garbage};
+  ASSERT_TRUE(PumpUntil([&] { return bare.connected && unknown.connected && garbage.connected; }));
+
+  // Nothing needed before a LoginMsg: the answer is the 4-byte LoginOkMsg.
+  bare.Send({7, 0, 0xE8, 0x03, 5, 0, 'f', 'r', 'a', 'n', 'k'});
+  // An unknown type id is skipped; the next frame of the same packet still runs.
+  unknown.Send({1, 0, 0x39, 0x30, 0xAA, 6, 0, 0xE8, 0x03, 4, 0, 'g', 'u', 's', 's'});
+  // A frame whose length runs past its packet.
+  garbage.Send({200, 0, 0xE8, 0x03, 1, 2, 3});
+
+  ASSERT_TRUE(PumpUntil([&] { return !bare.received.empty() && !unknown.received.empty() && garbage.disconnected; }));
+  EXPECT_EQ(bare.received.front(), (std::vector<uint8_t>{0, 0, 0xD1, 0x07}));
+  EXPECT_TRUE(InLobby("frank"));
+  EXPECT_TRUE(InLobby("guss"));
+  EXPECT_EQ(log_.CountStartingWith("no handler for message type 12345 from connection "), 1u);
+  EXPECT_EQ(log_.CountStartingWith("read error from "), 1u);
+  EXPECT_FALSE(unknown.disconnected);
+
+  PumpFor(20);
+  EXPECT_TRUE(good.session->Client().Connected());
+  EXPECT_TRUE(InLobby("erin"));
+  raws_.clear();
+}
+
+TEST_F(LoginTest, RefusedHostStopsItselfAndAHostCanStartAgain) {
+  server_.session->StopServer();
+  Peer host = MakePeer();
+  host.session->networkPort = 0;
+  host.session->id = "no good";
+  host.scene->clock.targetFrameRate = 60;
+  ASSERT_TRUE(host.session->StartHost());
+  EXPECT_EQ(host.scene->clock.targetFrameRate, 60);  // a host keeps its frame rate
+  EXPECT_FALSE(host.login->shown);
+  auto run = [&](const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) host.scene->RunFrame(0.01);
+    return condition();
+  };
+  ASSERT_TRUE(run([&] { return !host.session->IsServerActive(); }));
+  EXPECT_FALSE(host.session->IsClientActive());
+  EXPECT_EQ(host.popup->text, "invalid id;\nDisconnected.");
+  EXPECT_TRUE(host.login->shown);
+
+  // Same run, a new host: the login handler is still in force.
+  host.session->id = "hank";
+  ASSERT_TRUE(host.session->StartHost());
+  ASSERT_TRUE(run([&] { return !host.session->lobby.empty(); }));
+  EXPECT_EQ(host.session->lobby.begin()->second, "hank");
+  EXPECT_TRUE(host.session->IsClientReady());
+  host.session->StopHost();
+  ASSERT_TRUE(host.session->StartHost());
+  ASSERT_TRUE(run([&] { return !host.session->lobby.empty(); }));
+  EXPECT_EQ(host.session->lobby.begin()->second, "hank");
+}
+
+TEST_F(LoginTest, DedicatedServerTicksAtTheFixedStepRate) {
+  EXPECT_EQ(server_.scene->clock.targetFrameRate, 50);
+  EXPECT_TRUE(log_.Has("server tick rate set to: 50 (1 / fixed physics step)"));
+}
+
+TEST_F(LoginTest, PortInUseIsRefusedWithTheReason) {
+  Peer second = MakePeer();
+  second.session->networkPort = port_;
+  EXPECT_FALSE(second.session->StartServer());
+  EXPECT_NE(second.session->LastError().find("in use"), std::string::npos) << second.session->LastError();
+}
+
+TEST_F(LoginTest, WrongChannelConfigurationIsReportedAndLeftAlone) {
+  Peer other = MakePeer();
+  other.session->networkPort = 0;
+  other.session->channels = {ChannelKind::Reliable};
+  ASSERT_TRUE(other.session->StartServer());
+  EXPECT_TRUE(log_.Has("NetworkManager channel 0 has to be ReliableFragmented"));
+  EXPECT_TRUE(log_.Has("NetworkManager channel 1 has to be UnreliableFragmented"));
+  EXPECT_EQ(other.session->channels.size(), 1u);
+}
+
+TEST_F(LoginTest, ClientToNowhereReportsAndShowsTheLoginScreenAgain) {
+  server_.session->StopServer();
+  Peer& client = Client("ivan");
+  client.session->connectTimeoutMs = 300;
+  client.session->StopClient();
+  ASSERT_TRUE(client.session->StartClient());
+  EXPECT_TRUE(client.session->IsConnecting());
+  ASSERT_TRUE(PumpUntil([&] { return !client.session->IsClientActive(); }));
+  EXPECT_FALSE(client.session->IsConnecting());
+  EXPECT_TRUE(client.login->shown);
+  EXPECT_EQ(client.popup->text, "no answer from the server;\nDisconnected.");
+}
+
+}  // namespace
+}  // namespace vox
