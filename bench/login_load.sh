@@ -13,8 +13,8 @@ ulimit -n 4096 2>/dev/null || true
 "$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level warn &
 server=$!
 sleep 1
-"$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$bots" --name load --duration 60 > "$data/bots.jsonl"
-code=$?
+code=0
+"$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$bots" --name load --duration 60 > "$data/bots.jsonl" || code=$?
 peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$server/status")
 kill -TERM "$server"
 wait "$server"

@@ -9,6 +9,10 @@
 
 namespace vox {
 
+namespace {
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+}  // namespace
+
 NetworkServer::NetworkServer() = default;
 
 NetworkServer::~NetworkServer() { Stop(); }
@@ -43,6 +47,11 @@ bool NetworkServer::Listen(const ServerConfig& config, std::string& error) {
     return false;
   }
   enet_host_compress_with_range_coder(host_);
+  // A burst of connects (hundreds of clients at once) overflows ENet's default 256 KiB socket
+  // buffer between two frames, and every dropped handshake costs a 500 ms resend. The kernel caps
+  // the request at its own limit.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   return true;
 }
 

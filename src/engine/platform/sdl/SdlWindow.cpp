@@ -14,6 +14,36 @@ std::string SdlError(const char* what) {
   return text;
 }
 
+// SDL falls back to its "offscreen" (and, if asked, "dummy") driver when no display answers: a
+// window then opens without error but nobody can see it. Those count as a display only when the
+// user chose them through SDL_VIDEODRIVER.
+bool OnRealDisplay(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) {
+    error = "no video driver";
+    return false;
+  }
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested != nullptr && std::string(requested).find(name) != std::string::npos) return true;
+  error = "no display (only SDL's " + name + " video driver started)";
+  return false;
+}
+
+// Starts the video subsystem on a display someone can see; false, with the reason, otherwise.
+bool InitVideo(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SdlError("no video device");
+    return false;
+  }
+  if (!OnRealDisplay(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -21,10 +51,7 @@ SdlWindow::~SdlWindow() { Close(); }
 bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
   Close();
   quitRequested_ = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SdlError("no video device");
-    return false;
-  }
+  if (!InitVideo(error)) return false;
   videoInitialised_ = true;
 
   SDL_GL_ResetAttributes();
@@ -114,13 +141,15 @@ int SdlWindow::DrawableHeight() const {
 }
 
 bool IsVideoAvailable(std::string* reason) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (reason != nullptr) *reason = SdlError("no video device");
-    return false;
+  std::string error;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (OnRealDisplay(error)) return true;
+  } else if (InitVideo(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  if (reason != nullptr) *reason = error;
+  return false;
 }
 
 }  // namespace vox

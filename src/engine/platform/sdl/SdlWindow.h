@@ -4,7 +4,8 @@
 //
 // Open() either leaves everything open or nothing: on failure (no display, no video driver, no GL
 // 3.3) it returns false with the reason, closes what it had opened and never aborts the process,
-// so the caller can fall back to running without a window.
+// so the caller can fall back to running without a window. SDL's invisible fallback drivers
+// (offscreen, dummy) count as "no display" unless SDL_VIDEODRIVER names them.
 #include <functional>
 #include <string>
 
@@ -59,8 +60,8 @@ class SdlWindow {
   bool quitRequested_ = false;
 };
 
-// True when SDL's video subsystem can start (a display is reachable). On false, `reason` (when
-// given) holds SDL's explanation. Leaves the subsystem as it found it.
+// True when SDL's video subsystem can start on a display someone can see (the same rule as Open).
+// On false, `reason` (when given) says why. Leaves the subsystem as it found it.
 bool IsVideoAvailable(std::string* reason = nullptr);
 
 }  // namespace vox
