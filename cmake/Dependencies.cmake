@@ -19,6 +19,8 @@ target_link_libraries(dep_imgui INTERFACE imgui stb SDL2::SDL2 PkgConfig::EPOXY 
 
 add_library(dep_stb INTERFACE)
 target_include_directories(dep_stb SYSTEM INTERFACE /usr/include/stb)
+# libstb holds the implementations of the stb libraries (image, image_write, perlin).
+target_link_libraries(dep_stb INTERFACE stb)
 
 if(VOXSAND_TESTS)
   find_package(GTest REQUIRED)

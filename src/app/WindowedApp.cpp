@@ -1,5 +1,6 @@
 #include "WindowedApp.h"
 
+#include <atomic>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
 #include "engine/gui/Gui.h"
+#include "engine/platform/SignalStop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/session/NetworkManagerSandbox.h"
@@ -31,7 +33,10 @@ std::string DefaultAddress(const AppOptions& options, const Tuning& tuning) {
 
 }  // namespace
 
-std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning, const std::atomic<bool>* stopFlag) {
+std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
+  // Installed before SDL starts: SDL then leaves both signals to us instead of turning them into
+  // quit events, and the window stops the same way the dedicated server does.
+  const std::atomic<bool>& stop = InstallStopSignals();
   SdlWindow window;
   std::string error;
   if (!window.Open(WindowConfig{}, error)) {
@@ -88,7 +93,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning, const 
     });
 
     MainLoop loop(scene);
-    loop.Run(stopFlag, [&] {
+    loop.Run(&stop, [&] {
       window.PumpEvents([&](const SDL_Event& event) { gui.ProcessEvent(event); });
       if (window.QuitRequested()) scene.Quit();
     });

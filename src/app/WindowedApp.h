@@ -8,7 +8,6 @@
 //
 // With options.screenshotPath set, a few frames are drawn, the last one is written there as a PNG
 // and the program ends (exit code 0, or 1 when the file cannot be written).
-#include <atomic>
 #include <optional>
 
 #include "AppOptions.h"
@@ -17,10 +16,10 @@ namespace vox {
 
 class Tuning;
 
-// Runs until the user quits, the window is closed or *stopFlag turns true, and returns the exit
-// code. Returns nullopt, before any scene exists, when no window with an OpenGL 3.3 context can be
-// opened (no display, no video device): the caller then runs without graphics.
-std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning,
-                               const std::atomic<bool>* stopFlag = nullptr);
+// Runs until the user quits, the window is closed, or SIGINT / SIGTERM arrives (each ends the
+// session gracefully), and returns the exit code. Returns nullopt, before any scene exists, when no
+// window with an OpenGL 3.3 context can be opened (no display, no video device): the caller then
+// runs without graphics.
+std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning);
 
 }  // namespace vox

@@ -41,10 +41,12 @@ class ScreenshotTest : public ::testing::Test {
   // Runs voxsand with a display and returns its picture.
   Image Shoot(const std::string& label) {
     const std::string png = (dir / (label + ".png")).string();
-    test::Process voxsand({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", VOXSAND_EXE, "--screenshot", png,
-                           "--data-dir", (dir / "data").string()},
+    // timeout inside xvfb-run: a hung voxsand is killed there, and xvfb-run still takes its X
+    // server down, so nothing outlives the test.
+    test::Process voxsand({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/usr/bin/timeout", "-k", "5",
+                           "90", VOXSAND_EXE, "--screenshot", png, "--data-dir", (dir / "data").string()},
                           dir, label);
-    std::optional<int> code = voxsand.Wait(std::chrono::seconds(90));
+    std::optional<int> code = voxsand.Wait(std::chrono::seconds(120));
     EXPECT_EQ(code, std::optional<int>(0)) << voxsand.Stderr();
     Image image;
     std::string error;

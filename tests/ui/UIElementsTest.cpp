@@ -1,5 +1,6 @@
 // The gui's element model driven through real ImGui frames with synthetic input.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct LimitCase {
   bool cursorHome;  // move the cursor to the start before typing
   std::string typed;
   std::string expected;
+  friend void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class InputLimitTest : public UIElementsTest, public ::testing::WithParamInterface<LimitCase> {};

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <vector>
+#endif
+
 namespace vox {
 
 namespace {
@@ -30,6 +37,28 @@ bool OnRealDisplay(std::string& error) {
   error = "no display (only SDL's " + name + " video driver started)";
   return false;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: keeps every library loaded so far (the GL driver and what it pulled in)
+// mapped until exit. The driver is unloaded before LeakSanitizer looks, and an allocation made by
+// unloaded code has no module name left, so tests/lsan.supp could not tell the driver's own leaks
+// from ours.
+void PinLoadedLibraries() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  // Opened outside the iteration, which holds the loader's lock. Never closed on purpose.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 // Starts the video subsystem on a display someone can see; false, with the reason, otherwise.
 bool InitVideo(std::string& error) {
@@ -90,6 +119,7 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     return false;
   }
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  PinLoadedLibraries();
   return true;
 }
 
