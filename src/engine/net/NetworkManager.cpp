@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/net/LayerMessages.h"
+#include "engine/net/NetworkStartPosition.h"
 
 namespace vox {
 
@@ -14,6 +15,8 @@ NetworkManager::NetworkManager() = default;
 NetworkManager::~NetworkManager() = default;
 
 void NetworkManager::Awake() {
+  serverObjects_ = std::make_unique<ServerReplication>(GetScene(), server_);
+  clientObjects_ = std::make_unique<ClientReplication>(GetScene(), client_);
   WireServer();
   WireClient();
   receiveHook_ = GetScene().AddHook(FramePhase::Receive, [this] {
@@ -21,6 +24,7 @@ void NetworkManager::Awake() {
     client_.Poll();
   });
   sendHook_ = GetScene().AddHook(FramePhase::Send, [this] {
+    if (server_.Active()) serverObjects_->Update(GetScene().clock.time);
     server_.Flush();
     client_.Flush();
   });
@@ -31,12 +35,19 @@ void NetworkManager::OnDestroy() {
   GetScene().RemoveHook(sendHook_);
   client_.onDisconnect = nullptr;
   client_.Stop();
+  clientObjects_->Reset();
+  serverObjects_->Reset();
   server_.Stop();
 }
 
 void NetworkManager::WireServer() {
   server_.onConnect = [this](NetConnection& connection) { OnServerConnect(connection); };
-  server_.onDisconnect = [this](NetConnection& connection) { OnServerDisconnect(connection); };
+  server_.onDisconnect = [this](NetConnection& connection) {
+    OnServerDisconnect(connection);
+    // The layer's own part comes after the game's (which saves the player first): the player
+    // objects go, and the connection leaves every observer set.
+    serverObjects_->OnConnectionLost(connection);
+  };
   server_.handlers.Register(ReadyMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
     ReadyMsg message;
     message.Deserialize(reader);
@@ -50,10 +61,14 @@ void NetworkManager::WireServer() {
 }
 
 void NetworkManager::WireClient() {
-  client_.onConnect = [this](NetConnection& connection) { OnClientConnect(connection); };
+  client_.onConnect = [this](NetConnection& connection) {
+    clientObjects_->RegisterHandlers();
+    OnClientConnect(connection);
+  };
   client_.onDisconnect = [this](NetConnection& connection) {
     clientReady_ = false;
     OnClientDisconnect(connection);
+    clientObjects_->Reset();
   };
   client_.onConnectFailed = [this](const std::string& reason) {
     clientReady_ = false;
@@ -91,6 +106,7 @@ bool NetworkManager::StartServer() {
 void NetworkManager::StopServer() {
   if (!server_.Active()) return;
   OnStopServer();
+  serverObjects_->Reset();
   server_.Stop();
   spdlog::info("server stopped");
 }
@@ -122,6 +138,8 @@ void NetworkManager::StopClient() {
   if (!client_.Active() || stoppingClient_) return;
   stoppingClient_ = true;
   client_.Stop();
+  clientObjects_->Reset();
+  clientObjects_->hostMode = false;
   clientReady_ = false;
   hostClient_ = false;
   stoppingClient_ = false;
@@ -135,8 +153,10 @@ bool NetworkManager::StartHost() {
     return false;
   }
   auto pipe = std::make_shared<LocalPipe>();
-  server_.AcceptLocal(pipe);
+  NetConnection& local = server_.AcceptLocal(pipe);
   client_.ConnectLocal(pipe);
+  clientObjects_->hostMode = true;
+  serverObjects_->SetLocalClient(clientObjects_.get(), &local);
   clientReady_ = false;
   OnStartClient();
   return true;
@@ -159,5 +179,14 @@ void NetworkManager::ClientAddPlayer(NetConnection& connection, int16_t playerCo
 }
 
 void NetworkManager::OnClientError(const std::string& reason) { spdlog::warn("client: {}", reason); }
+
+void NetworkManager::OnServerReady(NetConnection& connection) { serverObjects_->SetReady(connection); }
+
+GameObject* NetworkManager::GetStartPosition() {
+  auto starts = GetScene().FindObjectsOfType<NetworkStartPosition>();
+  if (starts.empty()) return nullptr;
+  GameObject& start = starts[nextStartPosition_++ % starts.size()]->Object();
+  return &start;
+}
 
 }  // namespace vox

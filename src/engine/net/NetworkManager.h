@@ -12,8 +12,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/ChannelConfig.h"
+#include "engine/net/ClientReplication.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/ServerReplication.h"
 
 namespace vox {
 
@@ -49,6 +51,13 @@ class NetworkManager : public Component {
 
   NetworkServer& Server() { return server_; }
   NetworkClient& Client() { return client_; }
+  // Created with the component (Awake), alive until it is destroyed.
+  ServerReplication& ServerObjects() { return *serverObjects_; }
+  ClientReplication& ClientObjects() { return *clientObjects_; }
+
+  // The next authored start point (round-robin over the scene's NetworkStartPosition objects);
+  // nullptr when the scene has none.
+  GameObject* GetStartPosition();
 
   // Client: marks the connection ready (the server starts sending it spawned objects).
   void ClientReady(NetConnection& connection);
@@ -70,7 +79,7 @@ class NetworkManager : public Component {
   virtual void OnStopClient() {}
   virtual void OnServerConnect(NetConnection&) {}
   virtual void OnServerDisconnect(NetConnection&) {}
-  virtual void OnServerReady(NetConnection& connection) { connection.isReady = true; }
+  virtual void OnServerReady(NetConnection& connection);
   virtual void OnServerAddPlayer(NetConnection&, int16_t /*playerControllerId*/) {}
   virtual void OnClientConnect(NetConnection&) {}
   virtual void OnClientDisconnect(NetConnection&) {}
@@ -83,6 +92,9 @@ class NetworkManager : public Component {
 
   NetworkServer server_;
   NetworkClient client_;
+  std::unique_ptr<ServerReplication> serverObjects_;
+  std::unique_ptr<ClientReplication> clientObjects_;
+  size_t nextStartPosition_ = 0;
   bool hostClient_ = false;
   bool clientReady_ = false;
   bool stoppingClient_ = false;

@@ -1,0 +1,98 @@
+#include "engine/net/NetworkBehaviour.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Fnv1a.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/ClientReplication.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/ServerReplication.h"
+
+namespace vox {
+
+NetworkIdentity* NetworkBehaviour::Identity() const {
+  if (identity_ == nullptr) identity_ = Object().GetComponent<NetworkIdentity>();
+  return identity_;
+}
+
+uint32_t NetworkBehaviour::NetId() const { return Identity() != nullptr ? Identity()->netId : 0; }
+bool NetworkBehaviour::IsServer() const { return Identity() != nullptr && Identity()->isServer; }
+bool NetworkBehaviour::IsClient() const { return Identity() != nullptr && Identity()->isClient; }
+bool NetworkBehaviour::IsLocalPlayer() const { return Identity() != nullptr && Identity()->isLocalPlayer; }
+NetConnection* NetworkBehaviour::ConnectionToClient() const {
+  return Identity() != nullptr ? Identity()->connectionToClient : nullptr;
+}
+
+void NetworkBehaviour::SetDirtyBit(uint32_t bits) {
+  if (bits == 0) return;
+  dirtyBits_ |= bits;
+  if (NetworkIdentity* identity = Identity(); identity != nullptr && identity->server != nullptr) {
+    identity->server->MarkDirty(*identity);
+  }
+}
+
+bool NetworkBehaviour::OnSerialize(NetWriter&, bool) { return false; }
+void NetworkBehaviour::OnDeserialize(NetReader&, bool) {}
+
+void NetworkBehaviour::RegisterList(SyncListBase& list, std::string_view qualifiedName) {
+  list.Bind(Fnv1a32(qualifiedName), this);
+  lists_.push_back(&list);
+}
+
+SyncListBase* NetworkBehaviour::FindList(uint32_t listId) const {
+  for (SyncListBase* list : lists_) {
+    if (list->ListId() == listId) return list;
+  }
+  return nullptr;
+}
+
+void NetworkBehaviour::OnListChanged(SyncListBase& list, ListOp op, uint32_t index) {
+  NetworkIdentity* identity = Identity();
+  if (identity != nullptr && identity->server != nullptr) identity->server->SendListChange(*identity, list, op, index);
+}
+
+void NetworkBehaviour::SendRemote(const RemoteMethod& method, const NetWriter& arguments) {
+  NetworkIdentity* identity = Identity();
+  if (identity == nullptr) {
+    spdlog::error("{}: remote call {} on an object without network identity", Object().name, method.name);
+    return;
+  }
+  switch (method.kind) {
+    case RemoteKind::Command:
+      if (identity->client == nullptr) {
+        spdlog::error("{}: command {} called without an active client", Object().name, method.name);
+        return;
+      }
+      identity->client->SendCommand(*identity, method, arguments);
+      return;
+    case RemoteKind::ClientRpc:
+      if (identity->server == nullptr) {
+        spdlog::warn("{}: observer call {} called without an active server", Object().name, method.name);
+        return;
+      }
+      identity->server->SendRpc(*identity, method, arguments);
+      return;
+    case RemoteKind::TargetRpc:
+      if (identity->server == nullptr || identity->connectionToClient == nullptr) {
+        spdlog::warn("{}: target call {} without a server or an owner", Object().name, method.name);
+        return;
+      }
+      identity->server->SendTargetRpc(*identity, *identity->connectionToClient, method, arguments);
+      return;
+  }
+}
+
+void NetworkBehaviour::SendTarget(NetConnection& connection, const RemoteMethod& method, const NetWriter& arguments) {
+  NetworkIdentity* identity = Identity();
+  if (identity == nullptr || identity->server == nullptr) {
+    spdlog::warn("{}: target call {} without an active server", Object().name, method.name);
+    return;
+  }
+  identity->server->SendTargetRpc(*identity, connection, method, arguments);
+}
+
+void SendRemoteCall(NetworkBehaviour& self, const RemoteMethod& method, const NetWriter& arguments) {
+  self.SendRemote(method, arguments);
+}
+
+}  // namespace vox

@@ -1,0 +1,75 @@
+#pragma once
+// Base of every networked component: dirty bits and send timing of its replicated state, its
+// replicated lists, its remote calls, and the notifications of the object's network life.
+//
+// State serialization: OnSerialize writes the initial state (all fields) or a change update (the
+// dirty mask and the fields whose bits are set); OnDeserialize reads the same. A component derived
+// from another writes its base part first, then its own part, each with the whole mask (see
+// SyncFields). The layer sends a component's changes at most once per sendInterval, on its
+// channel, batched with everything else for that connection and channel in the frame.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/RemoteCall.h"
+#include "engine/net/SyncList.h"
+
+namespace vox {
+
+class NetworkIdentity;
+
+class NetworkBehaviour : public Component, public SyncListSink {
+ public:
+  NetworkIdentity* Identity() const;
+  uint32_t NetId() const;
+  bool IsServer() const;
+  bool IsClient() const;
+  bool IsLocalPlayer() const;
+  // Server: the connection of the client that owns this object, or nullptr.
+  NetConnection* ConnectionToClient() const;
+
+  uint8_t channel = kChannelReliable;
+  float sendInterval = 0.1f;
+
+  uint32_t DirtyBits() const { return dirtyBits_; }
+  void SetDirtyBit(uint32_t bits);
+  void ClearAllDirtyBits() { dirtyBits_ = 0; }
+  double lastSendTime = -1.0e9;
+
+  // Initial state (initialState) or change update; true when anything was written that matters.
+  virtual bool OnSerialize(NetWriter& writer, bool initialState);
+  virtual void OnDeserialize(NetReader& reader, bool initialState);
+
+  virtual const RemoteMethodTable* RemoteMethods() const { return nullptr; }
+
+  virtual void OnStartServer() {}
+  virtual void OnStartClient() {}
+  virtual void OnStartLocalPlayer() {}
+  // The layer destroys the object on this peer (a client's copy, or the server's object).
+  virtual void OnNetworkDestroy() {}
+  // A host's own client stops or starts observing a shared object.
+  virtual void OnSetHostVisibility(bool /*visible*/) {}
+
+  SyncListBase* FindList(uint32_t listId) const;
+  const std::vector<SyncListBase*>& Lists() const { return lists_; }
+
+  // Calls a remote method with encoded arguments (RemoteCall::Send comes here).
+  void SendRemote(const RemoteMethod& method, const NetWriter& arguments);
+  // A target call to a chosen connection instead of the owner's.
+  void SendTarget(NetConnection& connection, const RemoteMethod& method, const NetWriter& arguments);
+
+ protected:
+  // Replicates a list of this component under the id FNV-1a("Class.field").
+  void RegisterList(SyncListBase& list, std::string_view qualifiedName);
+  void OnListChanged(SyncListBase& list, ListOp op, uint32_t index) override;
+
+ private:
+  friend class NetworkIdentity;
+  mutable NetworkIdentity* identity_ = nullptr;
+  uint32_t dirtyBits_ = 0;
+  std::vector<SyncListBase*> lists_;
+};
+
+}  // namespace vox

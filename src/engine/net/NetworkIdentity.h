@@ -1,0 +1,50 @@
+#pragma once
+// The network identity of a scene object: its net id, the template it is spawned from (the
+// object's asset id), the connection that owns it, and on the server the set of connections that
+// observe it. The networked components of the object are its NetworkBehaviours, in component
+// order; that order is the order of their state on the wire.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/NetConnection.h"
+
+namespace vox {
+
+class NetworkBehaviour;
+struct RemoteMethod;
+class NetworkInterest;
+class ServerReplication;
+class ClientReplication;
+
+class NetworkIdentity : public Component {
+ public:
+  uint32_t netId = 0;
+  bool isServer = false;       // spawned by this process's server
+  bool isClient = false;       // known to this process's client (a copy, or shared on a host)
+  bool isLocalPlayer = false;  // the player object of this process's own client
+  NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
+  std::vector<NetConnection*> observers;        // server: who receives this object
+  double lastRebuildTime = -1.0e9;
+
+  ServerReplication* server = nullptr;
+  ClientReplication* client = nullptr;
+
+  uint32_t AssetId() const;
+  NetworkInterest* Interest() const;
+  // The networked components, in component order (fixed at the first call, after the template
+  // built the object).
+  const std::vector<NetworkBehaviour*>& Behaviours() const;
+  bool IsObservedBy(const NetConnection* connection) const;
+  // The component that has the remote method of this id, and the method; nullptr when none has.
+  NetworkBehaviour* FindMethod(uint32_t methodId, const RemoteMethod** method) const;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  mutable bool behavioursKnown_ = false;
+  mutable std::vector<NetworkBehaviour*> behaviours_;
+};
+
+}  // namespace vox

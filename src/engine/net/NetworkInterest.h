@@ -1,0 +1,30 @@
+#pragma once
+// Interest management: which connections observe an object. The layer keeps each spawned object's
+// observer set and asks the object's interest component to rebuild it when the object is spawned
+// (initial) and every rebuild interval after; a connection that joins the set gets a spawn, one
+// that leaves gets a destroy. An object without an interest component, or whose component does not
+// handle the rebuild, is observed by every ready connection.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/NetConnection.h"
+
+namespace vox {
+
+enum class CheckMethod { Physics3D, Physics2D };
+
+class NetworkInterest : public Component {
+ public:
+  int visRange = 10;
+  float visUpdateInterval = 1.0f;
+  CheckMethod checkMethod = CheckMethod::Physics3D;
+  bool forceHidden = false;
+
+  // Fills the empty set; true when the set is final, false to use the default rule.
+  virtual bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool initial);
+  // Whether a connection that just became ready starts observing at once: false when force hidden,
+  // else whether that connection's player object is closer than visRange.
+  virtual bool OnCheckObserver(NetConnection& connection);
+};
+
+}  // namespace vox

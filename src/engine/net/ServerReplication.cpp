@@ -1,0 +1,341 @@
+#include "engine/net/ServerReplication.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Scene.h"
+#include "engine/net/ClientReplication.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkInterest.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/ReplicationMessages.h"
+
+namespace vox {
+
+ServerReplication::ServerReplication(Scene& scene, NetworkServer& server) : scene_(scene), server_(server) {
+  server_.handlers.Register(CommandMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
+    OnCommand(connection, reader);
+  });
+}
+
+ServerReplication::~ServerReplication() { Reset(); }
+
+void ServerReplication::SetLocalClient(ClientReplication* client, NetConnection* localConnection) {
+  localClient_ = client;
+  localConnection_ = localConnection;
+}
+
+uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
+  auto* identity = object.GetComponent<NetworkIdentity>();
+  if (identity == nullptr) {
+    spdlog::error("spawn of {}: no network identity", object.name);
+    return 0;
+  }
+  if (identity->isServer) return identity->netId;
+  identity->netId = nextNetId_++;
+  identity->isServer = true;
+  identity->server = this;
+  identity->connectionToClient = owner;
+  spawned_[identity->netId] = identity;
+  for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
+  RebuildObservers(*identity, true);
+  return identity->netId;
+}
+
+void ServerReplication::Destroy(GameObject& object) {
+  if (auto* identity = object.GetComponent<NetworkIdentity>(); identity != nullptr && identity->isServer) {
+    OnIdentityDestroyed(*identity);
+  }
+  scene_.Destroy(object);
+}
+
+void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
+  if (!identity.isServer || spawned_.erase(identity.netId) == 0) return;
+  for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
+  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) HideFrom(identity, *observer);
+  identity.observers.clear();
+  dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &identity), dirty_.end());
+  if (identity.connectionToClient != nullptr) {
+    auto it = players_.find(identity.connectionToClient);
+    if (it != players_.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), &identity), list.end());
+    }
+  }
+  identity.isServer = false;
+  identity.server = nullptr;
+}
+
+void ServerReplication::AddPlayerForConnection(NetConnection& connection, GameObject& player) {
+  auto* identity = player.GetComponent<NetworkIdentity>();
+  if (identity == nullptr) {
+    spdlog::error("player object {} has no network identity", player.name);
+    return;
+  }
+  players_[&connection].push_back(identity);
+  identity->connectionToClient = &connection;
+  Spawn(player, &connection);
+}
+
+std::vector<GameObject*> ServerReplication::PlayerObjects(const NetConnection& connection) const {
+  std::vector<GameObject*> objects;
+  if (auto it = players_.find(&connection); it != players_.end()) {
+    for (NetworkIdentity* identity : it->second) objects.push_back(&identity->Object());
+  }
+  return objects;
+}
+
+void ServerReplication::SetReady(NetConnection& connection) {
+  connection.isReady = true;
+  for (auto& [netId, identity] : spawned_) {
+    if (identity->IsObservedBy(&connection)) continue;
+    NetworkInterest* interest = identity->Interest();
+    if (interest == nullptr || interest->OnCheckObserver(connection)) ShowTo(*identity, connection);
+  }
+}
+
+void ServerReplication::OnConnectionLost(NetConnection& connection) {
+  if (auto it = players_.find(&connection); it != players_.end()) {
+    std::vector<NetworkIdentity*> players = it->second;
+    for (NetworkIdentity* identity : players) Destroy(identity->Object());
+    players_.erase(&connection);
+  }
+  for (auto& [netId, identity] : spawned_) {
+    auto& observers = identity->observers;
+    observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+    if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
+  }
+  if (localConnection_ == &connection) SetLocalClient(nullptr, nullptr);
+}
+
+void ServerReplication::Reset() {
+  std::vector<NetworkIdentity*> all;
+  for (auto& [netId, identity] : spawned_) all.push_back(identity);
+  for (NetworkIdentity* identity : all) Destroy(identity->Object());
+  spawned_.clear();
+  dirty_.clear();
+  players_.clear();
+  localClient_ = nullptr;
+  localConnection_ = nullptr;
+}
+
+void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial) {
+  std::vector<NetConnection*> wanted;
+  NetworkInterest* interest = identity.Interest();
+  bool handled = interest != nullptr && interest->OnRebuildObservers(wanted, initial);
+  if (!handled) {
+    wanted.clear();
+    for (NetConnection* connection : server_.Connections()) wanted.push_back(connection);
+  }
+  // Only ready connections observe, each once.
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](NetConnection* c) { return c == nullptr || !c->isReady || !c->IsOpen(); }),
+               wanted.end());
+
+  for (NetConnection* connection : std::vector<NetConnection*>(identity.observers)) {
+    if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
+  }
+  for (NetConnection* connection : wanted) {
+    if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
+  }
+  identity.lastRebuildTime = scene_.clock.time;
+}
+
+bool ServerReplication::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection) const {
+  SpawnMsg spawn;
+  spawn.netId = identity.netId;
+  spawn.assetId = identity.AssetId();
+  spawn.localPlayer = identity.connectionToClient == &connection;
+  spawn.position = identity.Object().transform.position;
+  spawn.rotation = identity.Object().transform.rotation;
+  NetWriter state;
+  for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnSerialize(state, true);
+  if (state.Failed()) {
+    spdlog::error("spawn of {} cannot be sent: {}", identity.Object().name, state.Error());
+    return false;
+  }
+  spawn.payload = state.Bytes();
+  spawn.Serialize(payload);
+  return true;
+}
+
+void ServerReplication::ShowTo(NetworkIdentity& identity, NetConnection& connection) {
+  identity.observers.push_back(&connection);
+  if (IsLocal(&connection)) {
+    if (localClient_ != nullptr) localClient_->AddShared(identity, identity.connectionToClient == &connection);
+    return;
+  }
+  NetWriter payload;
+  if (WriteSpawn(payload, identity, connection)) connection.SendPayload(SpawnMsg::MsgId, payload, kChannelReliable);
+}
+
+void ServerReplication::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
+  auto& observers = identity.observers;
+  observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+  if (IsLocal(&connection)) {
+    if (localClient_ != nullptr) localClient_->RemoveShared(identity);
+    return;
+  }
+  DestroyMsg destroy;
+  destroy.netId = identity.netId;
+  connection.Send(destroy);
+}
+
+void ServerReplication::MarkDirty(NetworkIdentity& identity) {
+  if (std::find(dirty_.begin(), dirty_.end(), &identity) == dirty_.end()) dirty_.push_back(&identity);
+}
+
+void ServerReplication::Update(double now) {
+  // Observer sets whose interval has passed.
+  for (auto& [netId, identity] : spawned_) {
+    NetworkInterest* interest = identity->Interest();
+    if (interest != nullptr && now - identity->lastRebuildTime >= interest->visUpdateInterval) {
+      RebuildObservers(*identity, false);
+    }
+  }
+  // Dirty state, one update per object and channel, to every remote observer.
+  std::vector<NetworkIdentity*> stillDirty;
+  for (NetworkIdentity* identity : dirty_) {
+    const auto& behaviours = identity->Behaviours();
+    bool pending = false;
+    for (uint8_t channel = 0; channel < kChannelCount; ++channel) {
+      StateUpdateMsg update;
+      update.netId = identity->netId;
+      NetWriter state;
+      for (size_t i = 0; i < behaviours.size() && i < 32; ++i) {
+        NetworkBehaviour* behaviour = behaviours[i];
+        if (behaviour->channel != channel || behaviour->DirtyBits() == 0) continue;
+        if (now - behaviour->lastSendTime < behaviour->sendInterval) {
+          pending = true;
+          continue;
+        }
+        update.componentMask |= 1u << i;
+        behaviour->OnSerialize(state, false);
+        behaviour->ClearAllDirtyBits();
+        behaviour->lastSendTime = now;
+      }
+      if (update.componentMask == 0) continue;
+      update.payload = state.Bytes();
+      NetWriter payload;
+      update.Serialize(payload);
+      if (state.Failed()) {
+        spdlog::error("state of {} cannot be sent: {}", identity->Object().name, state.Error());
+        continue;
+      }
+      for (NetConnection* observer : identity->observers) {
+        if (!IsLocal(observer)) observer->SendPayload(StateUpdateMsg::MsgId, payload, channel);
+      }
+    }
+    if (pending) stillDirty.push_back(identity);
+  }
+  dirty_ = std::move(stillDirty);
+}
+
+void ServerReplication::SendListChange(NetworkIdentity& identity, SyncListBase& list, ListOp op, uint32_t index) {
+  ListChangeMsg change;
+  change.netId = identity.netId;
+  change.listId = list.ListId();
+  NetWriter element;
+  list.WriteChange(element, op, index);
+  change.change = element.Bytes();
+  NetWriter payload;
+  change.Serialize(payload);
+  if (element.Failed()) {
+    spdlog::error("list change of {} cannot be sent: {}", identity.Object().name, element.Error());
+    return;
+  }
+  for (NetConnection* observer : identity.observers) {
+    if (IsLocal(observer)) {
+      list.NotifyLocal(op, index);  // shared list: the host's client only hears of it
+    } else {
+      observer->SendPayload(ListChangeMsg::MsgId, payload, kChannelReliable);
+    }
+  }
+}
+
+void ServerReplication::SendRpc(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments) {
+  RpcMsg call;
+  call.netId = identity.netId;
+  call.methodId = method.id;
+  call.arguments = arguments.Bytes();
+  NetWriter payload;
+  call.Serialize(payload);
+  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) {
+    if (IsLocal(observer)) {
+      RunLocally(identity, method, arguments);
+    } else {
+      observer->SendPayload(RpcMsg::MsgId, payload, method.channel);
+    }
+  }
+}
+
+void ServerReplication::SendTargetRpc(NetworkIdentity& identity, NetConnection& target, const RemoteMethod& method,
+                                      const NetWriter& arguments) {
+  if (IsLocal(&target)) {
+    RunLocally(identity, method, arguments);
+    return;
+  }
+  TargetRpcMsg call;
+  call.netId = identity.netId;
+  call.methodId = method.id;
+  call.arguments = arguments.Bytes();
+  NetWriter payload;
+  call.Serialize(payload);
+  target.SendPayload(TargetRpcMsg::MsgId, payload, method.channel);
+}
+
+void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) {
+  CommandMsg call;
+  call.Deserialize(reader);
+  NetworkIdentity* identity = Find(call.netId);
+  if (identity == nullptr) {
+    spdlog::warn("command {:#x} from {} for unknown object {}; dropped", call.methodId, connection.ToString(), call.netId);
+    return;
+  }
+  const RemoteMethod* method = nullptr;
+  if (identity->FindMethod(call.methodId, &method) != nullptr && method->kind == RemoteKind::Command) {
+    NetReader arguments(call.arguments);
+    RunCommand(connection, *identity, *method, arguments);
+    return;
+  }
+  spdlog::warn("command {:#x} from {}: no such command on {}; dropped", call.methodId, connection.ToString(),
+               identity->Object().name);
+}
+
+void ServerReplication::RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
+                                   NetReader& arguments) {
+  if (identity.connectionToClient != &sender) {
+    spdlog::warn("command {} from {} for {}, which it does not own; dropped", method.name, sender.ToString(),
+                 identity.Object().name);
+    return;
+  }
+  const RemoteMethod* found = nullptr;
+  NetworkBehaviour* behaviour = identity.FindMethod(method.id, &found);
+  if (behaviour == nullptr) return;
+  try {
+    method.invoke(*behaviour, arguments);
+  } catch (const NetReadError& error) {
+    // A malformed call is refused and the connection stays: one bad command is no reason to
+    // drop a player.
+    spdlog::warn("command {} from {} refused: {}", method.name, sender.ToString(), error.what());
+  }
+}
+
+void ServerReplication::RunLocally(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments) {
+  if (localClient_ == nullptr) return;
+  const RemoteMethod* found = nullptr;
+  NetworkBehaviour* behaviour = identity.FindMethod(method.id, &found);
+  if (behaviour == nullptr) return;
+  NetReader reader(arguments.Bytes());
+  method.invoke(*behaviour, reader);
+}
+
+NetworkIdentity* ServerReplication::Find(uint32_t netId) const {
+  auto it = spawned_.find(netId);
+  return it == spawned_.end() ? nullptr : it->second;
+}
+
+}  // namespace vox

@@ -1,0 +1,100 @@
+#include "game/data/ItemTemplate.h"
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+
+namespace vox {
+
+namespace {
+
+std::optional<std::map<std::string, ItemTemplate>>& Cache() {
+  static std::optional<std::map<std::string, ItemTemplate>> cache;
+  return cache;
+}
+
+void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  size_t at = 0;
+  while ((at = text.find(placeholder, at)) != std::string::npos) {
+    text.replace(at, placeholder.size(), value);
+    at += value.size();
+  }
+}
+
+}  // namespace
+
+std::map<std::string, ItemTemplate> ItemTemplate::Parse(const nlohmann::json& document) {
+  if (!document.is_object()) throw ItemTemplateError("item templates must be an object of names");
+  std::map<std::string, ItemTemplate> templates;
+  for (const auto& [name, fields] : document.items()) {
+    if (!fields.is_object()) throw ItemTemplateError("item template " + name + " must be an object");
+    try {
+      ItemTemplate item;
+      item.name = name;
+      item.category = fields.value("category", std::string());
+      item.maxStack = fields.value("maxStack", 0);
+      item.destroyable = fields.value("destroyable", false);
+      item.toolTip = fields.value("toolTip", std::string());
+      item.image = fields.value("image", std::string());
+      item.usageDestroy = fields.value("usageDestroy", false);
+      item.usageHealth = fields.value("usageHealth", 0);
+      item.equipHealthBonus = fields.value("equipHealthBonus", 0);
+      item.equipDamageBonus = fields.value("equipDamageBonus", 0);
+      item.equipDefenseBonus = fields.value("equipDefenseBonus", 0);
+      item.modelTemplate = fields.value("modelTemplate", std::string());
+      item.spawnOnUse = fields.value("spawnOnUse", std::string());
+      templates.emplace(name, std::move(item));
+    } catch (const nlohmann::json::exception& e) {
+      throw ItemTemplateError("item template " + name + ": " + e.what());
+    }
+  }
+  return templates;
+}
+
+const std::map<std::string, ItemTemplate>& ItemTemplate::dict() {
+  auto& cache = Cache();
+  if (!cache) {
+    try {
+      cache = Parse(LoadJsonFile(AssetsDir() / "items.json"));
+    } catch (const AssetError& e) {
+      throw ItemTemplateError(e.what());
+    }
+  }
+  return *cache;
+}
+
+void ItemTemplate::LoadForTesting(const nlohmann::json& document) { Cache() = Parse(document); }
+
+Item MakeItem(const ItemTemplate& itemTemplate, int32_t amount) {
+  return Item{itemTemplate.name, true, amount};
+}
+
+const ItemTemplate& TemplateOf(const Item& item) {
+  const auto& templates = ItemTemplate::dict();
+  auto it = templates.find(item.name);
+  if (it == templates.end()) throw ItemTemplateError("no item template named \"" + item.name + "\"");
+  return it->second;
+}
+
+bool TemplateExists(const Item& item) {
+  if (item.name.empty()) return false;
+  return ItemTemplate::dict().count(item.name) != 0;
+}
+
+std::string Tooltip(const Item& item) {
+  const ItemTemplate& t = TemplateOf(item);
+  std::string text = t.toolTip;
+  ReplaceAll(text, "{NAME}", item.name);
+  ReplaceAll(text, "{CATEGORY}", t.category);
+  ReplaceAll(text, "{EQUIPDAMAGEBONUS}", std::to_string(t.equipDamageBonus));
+  ReplaceAll(text, "{EQUIPDEFENSEBONUS}", std::to_string(t.equipDefenseBonus));
+  ReplaceAll(text, "{EQUIPHEALTHBONUS}", std::to_string(t.equipHealthBonus));
+  ReplaceAll(text, "{USAGEHEALTH}", std::to_string(t.usageHealth));
+  ReplaceAll(text, "{DESTROYABLE}", t.destroyable ? "Yes" : "No");
+  ReplaceAll(text, "{AMOUNT}", std::to_string(item.amount));
+  return text;
+}
+
+}  // namespace vox
