@@ -6,6 +6,7 @@ find_package(spdlog REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(glm REQUIRED)
+find_package(pugixml REQUIRED)
 
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 

@@ -9,6 +9,7 @@
 #include "engine/core/Tuning.h"
 #include "engine/platform/SignalStop.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionScene.h"
 
 namespace vox {
 
@@ -17,7 +18,7 @@ int RunDedicatedServer(const AppOptions& options, const Tuning& tuning, bool hea
   Scene scene;
   scene.tuning = &tuning;
   scene.clock.fixedDeltaTime = tuning.GetDouble("Time.fixedDeltaTime");
-  auto& session = scene.CreateObject("NetworkManager").AddComponent<NetworkManagerSandbox>();
+  NetworkManagerSandbox& session = CreateSessionObjects(scene, options.dataDir);
   session.networkPort = options.port;
   bool started = headless ? session.StartHeadlessServer() : session.StartServer();
   if (!started) {

@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionScene.h"
 #include "game/ui/LoginScreenObjects.h"
 #include "game/ui/UILogin.h"
 
@@ -56,7 +57,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     scene.clock.targetFrameRate = tuning.GetInt("Time.clientFrameRate");
     scene.clock.fixedDeltaTime = tuning.GetDouble("Time.fixedDeltaTime");
 
-    auto& manager = scene.CreateObject("NetworkManager").AddComponent<NetworkManagerSandbox>();
+    NetworkManagerSandbox& manager = CreateSessionObjects(scene, options.dataDir);
     manager.networkPort = options.port;
     manager.networkAddress = DefaultAddress(options, tuning);
 

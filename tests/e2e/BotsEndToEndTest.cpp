@@ -106,9 +106,11 @@ TEST_F(EndToEnd, IdleBotsHoldTheirNamesUntilTheDuration) {
   EXPECT_NE(twin.Stdout().find(R"("text":"already logged in")"), std::string::npos) << twin.Stdout();
   ASSERT_EQ(idle.Wait(20s), 0);
   auto events = EventsOf(JsonLines(idle.Stdout()), 0);
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[2]["event"], "disconnected");
-  EXPECT_GE(events[2]["t"].get<double>(), 2.0);
+  ASSERT_GE(events.size(), 4u) << idle.Stdout();
+  EXPECT_EQ(events[1]["event"], "login_ok");
+  EXPECT_EQ(events[2]["event"], "spawned");
+  EXPECT_EQ(events.back()["event"], "disconnected");
+  EXPECT_GE(events.back()["t"].get<double>(), 2.0);
 }
 
 TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {

@@ -1,6 +1,8 @@
 // A server and clients in one process, over real UDP on 127.0.0.1.
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +14,14 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
+#include "engine/net/NetworkIdentity.h"
+#include "game/entities/Player.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionScene.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/RawEnetPeer.h"
 
 namespace vox {
@@ -49,6 +55,7 @@ struct Peer {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    dataDir_ = test::FreshTempDir(std::string("login-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     tuning_.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
     server_ = MakePeer();
     server_.session->networkPort = 0;  // any free port
@@ -56,11 +63,16 @@ class LoginTest : public ::testing::Test {
     port_ = server_.session->Server().Port();
   }
 
+  void TearDown() override {
+    server_.scene->Clear();
+    std::filesystem::remove_all(dataDir_);
+  }
+
   Peer MakePeer() {
     Peer peer;
     peer.scene->tuning = &tuning_;
-    GameObject& object = peer.scene->CreateObject("NetworkManager");
-    peer.session = &object.AddComponent<NetworkManagerSandbox>();
+    peer.session = &CreateSessionObjects(*peer.scene, dataDir_.string());
+    GameObject& object = peer.session->Object();
     peer.popup = &object.AddComponent<TestPopup>();
     peer.login = &object.AddComponent<TestLoginScreen>();
     return peer;
@@ -104,7 +116,14 @@ class LoginTest : public ::testing::Test {
     }
     return false;
   }
+  Player* PlayerObject(const std::string& name) const {
+    for (const auto& [netId, identity] : server_.session->ServerObjects().Spawned()) {
+      if (identity->Object().name == name) return identity->Object().GetComponent<Player>();
+    }
+    return nullptr;
+  }
 
+  std::filesystem::path dataDir_;
   test::LogCapture log_;
   Tuning tuning_;
   Peer server_;
@@ -134,7 +153,7 @@ TEST_F(LoginTest, EachRefusalGivesItsPopupAndTheServerKeepsAnswering) {
   for (const auto& c : cases) {
     Peer& client = Client(c.name);
     if (c.popup.empty()) {
-      ASSERT_TRUE(PumpUntil([&] { return InLobby(c.name); })) << c.name;
+      ASSERT_TRUE(PumpUntil([&] { return PlayerObject(c.name) != nullptr; })) << c.name;
       EXPECT_FALSE(client.login->shown);  // hidden once the login is accepted
       EXPECT_FALSE(client.popup->shown);
       EXPECT_TRUE(client.session->Client().Connected());
@@ -149,16 +168,20 @@ TEST_F(LoginTest, EachRefusalGivesItsPopupAndTheServerKeepsAnswering) {
 }
 
 TEST_F(LoginTest, NameInUseByLobbyOrPlayerObjectIsRefusedButOtherCaseIsNot) {
-  Peer& first = Client("alice");
-  ASSERT_TRUE(PumpUntil([&] { return InLobby("alice"); }));
-  GameObject& player = server_.scene->CreateObject("carol");
-  player.tag = "Player";
+  Peer& first = Client("alice");  // logs in and gets its player object
+  ASSERT_TRUE(PumpUntil([&] { return PlayerObject("alice") != nullptr; }));
+  EXPECT_FALSE(InLobby("alice"));
+  test::RawEnetPeer waiting(port_);  // logs in as carol and never asks for a player: stays in the lobby
+  raws_.push_back(&waiting);
+  ASSERT_TRUE(PumpUntil([&] { return waiting.connected; }));
+  waiting.Send({7, 0, 0xE8, 0x03, 5, 0, 'c', 'a', 'r', 'o', 'l'});
+  ASSERT_TRUE(PumpUntil([&] { return InLobby("carol"); }));
 
   Peer& again = Client("alice");
   Peer& holder = Client("carol");
   Peer& otherCase = Client("Alice");
   ASSERT_TRUE(PumpUntil([&] {
-    return !again.session->IsClientActive() && !holder.session->IsClientActive() && InLobby("Alice");
+    return !again.session->IsClientActive() && !holder.session->IsClientActive() && PlayerObject("Alice") != nullptr;
   }));
   EXPECT_EQ(again.popup->text, "already logged in;\nDisconnected.");
   EXPECT_EQ(holder.popup->text, "already logged in;\nDisconnected.");
@@ -166,20 +189,65 @@ TEST_F(LoginTest, NameInUseByLobbyOrPlayerObjectIsRefusedButOtherCaseIsNot) {
   EXPECT_TRUE(log_.Has("charname already logged in: carol"));
   EXPECT_TRUE(first.session->Client().Connected());
   EXPECT_FALSE(otherCase.popup->shown);
+  raws_.clear();
 }
 
-TEST_F(LoginTest, LoggedInClientAsksForItsPlayerAndItsLobbyEntryLeavesWithIt) {
+TEST_F(LoginTest, NewCharacterIsCreatedOnceSavedOnLeavingAndLoadedNextTime) {
   Peer& client = Client("dave");
-  ASSERT_TRUE(PumpUntil([&] { return log_.Has("add dave"); }));
-  EXPECT_TRUE(log_.Has("OnServerAddPlayer"));
-  EXPECT_TRUE(InLobby("dave"));  // no player object yet: the name stays taken
-  EXPECT_FALSE(client.session->IsConnecting());
+  ASSERT_TRUE(PumpUntil([&] { return client.session->ClientObjects().LocalPlayer() != nullptr; }));
+  EXPECT_TRUE(log_.Has("add dave"));
+  EXPECT_FALSE(InLobby("dave"));  // the lobby entry leaves once the player object is handed over
+  ASSERT_TRUE(std::filesystem::exists(dataDir_ / "Database" / "Characters" / "dave"));
+  Player* player = PlayerObject("dave");
+  ASSERT_NE(player, nullptr);
+  // Created at full health with the default equipment's bonus, but the load caps the stored
+  // health at the maximum without equipment (the lists are filled after the health).
+  EXPECT_EQ(player->healthMax(), player->baseHealthMax + 3);
+  EXPECT_EQ(player->health(), player->baseHealthMax);
+  player->DoToolbarSelect(5);
 
   client.session->StopClient();
-  ASSERT_TRUE(PumpUntil([&] { return !InLobby("dave"); }));
+  ASSERT_TRUE(PumpUntil([&] { return PlayerObject("dave") == nullptr; }));
+  EXPECT_TRUE(log_.Has("saved:dave"));
+
   Peer& again = Client("dave");
-  ASSERT_TRUE(PumpUntil([&] { return InLobby("dave"); }));
-  EXPECT_FALSE(again.popup->shown);
+  ASSERT_TRUE(PumpUntil([&] { return again.session->ClientObjects().LocalPlayer() != nullptr; }));
+  auto* local = again.session->ClientObjects().LocalPlayer()->Object().GetComponent<Player>();
+  EXPECT_EQ(local->toolbarSelection(), 5);
+  EXPECT_EQ(log_.Count("TODO verify that startpos is not inside a block or prevent from building one there"), 1u);
+}
+
+TEST_F(LoginTest, GarbledCharacterFileIsLeftAloneAndRefused) {
+  auto folder = dataDir_ / "Database" / "Characters";
+  std::filesystem::create_directories(folder);
+  const std::string garbage = "<character><position>not xml";
+  {
+    std::ofstream out(folder / "erin", std::ios::binary);
+    out << garbage;
+  }
+  Peer& client = Client("erin");
+  ASSERT_TRUE(PumpUntil([&] { return !client.session->IsClientActive(); }));
+  EXPECT_EQ(client.popup->text, "AddPlayer: failed to load or create;\nDisconnected.");
+  std::ifstream in(folder / "erin", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), garbage);
+  EXPECT_EQ(log_.CountStartingWith("character file " + (folder / "erin").string() + " cannot be read"), 1u);
+  EXPECT_FALSE(InLobby("erin"));
+  EXPECT_EQ(server_.scene->Find("erin"), nullptr);  // no half-built player left behind
+}
+
+TEST_F(LoginTest, GracefulStopSavesEveryCharacter) {
+  Peer& a = Client("fay");
+  Peer& b = Client("gil");
+  ASSERT_TRUE(PumpUntil([&] {
+    return a.session->ClientObjects().LocalPlayer() != nullptr && b.session->ClientObjects().LocalPlayer() != nullptr;
+  }));
+  PlayerObject("fay")->DoToolbarSelect(3);
+  server_.session->StopServer();
+  EXPECT_TRUE(log_.Has("saved:fay"));
+  EXPECT_TRUE(log_.Has("saved:gil"));
+  std::ifstream in(dataDir_ / "Database" / "Characters" / "fay");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<toolbarSelection>3</toolbarSelection>"), std::string::npos);
 }
 
 TEST_F(LoginTest, PlayerRequestWithoutLoginIsRefused) {
@@ -204,7 +272,7 @@ TEST_F(LoginTest, PlayerRequestWithoutLoginIsRefused) {
 
 TEST_F(LoginTest, BarePeerGetsItsAnswerAndGarbageEndsOnlyItsOwnConnection) {
   Peer& good = Client("erin");
-  ASSERT_TRUE(PumpUntil([&] { return InLobby("erin"); }));
+  ASSERT_TRUE(PumpUntil([&] { return PlayerObject("erin") != nullptr; }));
 
   test::RawEnetPeer bare(port_), unknown(port_), garbage(port_);
   raws_ = {&bare, &unknown, &garbage};
@@ -227,7 +295,7 @@ TEST_F(LoginTest, BarePeerGetsItsAnswerAndGarbageEndsOnlyItsOwnConnection) {
 
   PumpFor(20);
   EXPECT_TRUE(good.session->Client().Connected());
-  EXPECT_TRUE(InLobby("erin"));
+  EXPECT_NE(PlayerObject("erin"), nullptr);
   raws_.clear();
 }
 
@@ -249,16 +317,18 @@ TEST_F(LoginTest, RefusedHostStopsItselfAndAHostCanStartAgain) {
   EXPECT_EQ(host.popup->text, "invalid id;\nDisconnected.");
   EXPECT_TRUE(host.login->shown);
 
-  // Same run, a new host: the login handler is still in force.
+  // Same run, a new host: the login handler is still in force, and the host's player is shared.
   host.session->id = "hank";
   ASSERT_TRUE(host.session->StartHost());
-  ASSERT_TRUE(run([&] { return !host.session->lobby.empty(); }));
-  EXPECT_EQ(host.session->lobby.begin()->second, "hank");
+  ASSERT_TRUE(run([&] { return host.session->ClientObjects().LocalPlayer() != nullptr; }));
+  NetworkIdentity* shared = host.session->ClientObjects().LocalPlayer();
+  EXPECT_EQ(shared->Object().name, "hank");
+  EXPECT_TRUE(shared->isServer && shared->isClient);
   EXPECT_TRUE(host.session->IsClientReady());
   host.session->StopHost();
   ASSERT_TRUE(host.session->StartHost());
-  ASSERT_TRUE(run([&] { return !host.session->lobby.empty(); }));
-  EXPECT_EQ(host.session->lobby.begin()->second, "hank");
+  ASSERT_TRUE(run([&] { return host.session->ClientObjects().LocalPlayer() != nullptr; }));
+  EXPECT_EQ(host.session->ClientObjects().LocalPlayer()->Object().name, "hank");
 }
 
 TEST_F(LoginTest, DedicatedServerTicksAtTheFixedStepRate) {

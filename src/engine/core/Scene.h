@@ -42,7 +42,7 @@ class Scene {
 
   // Optional services; set by whoever builds the scene.
   const Tuning* tuning = nullptr;
-  TemplateRegistry* templates = nullptr;
+  const TemplateRegistry* templates = nullptr;
 
   GameObject& CreateObject(std::string name);
   // Marks the object and its children for destruction at the end of the frame.

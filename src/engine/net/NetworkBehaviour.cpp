@@ -4,6 +4,8 @@
 
 #include "engine/core/Fnv1a.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/net/ClientReplication.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
@@ -18,6 +20,12 @@ NetworkIdentity* NetworkBehaviour::Identity() const {
 uint32_t NetworkBehaviour::NetId() const { return Identity() != nullptr ? Identity()->netId : 0; }
 bool NetworkBehaviour::IsServer() const { return Identity() != nullptr && Identity()->isServer; }
 bool NetworkBehaviour::IsClient() const { return Identity() != nullptr && Identity()->isClient; }
+bool NetworkBehaviour::ServerActive() const {
+  if (IsServer()) return true;
+  auto* manager = GetScene().FindObjectOfType<NetworkManager>();
+  return manager != nullptr && manager->IsServerActive();
+}
+
 bool NetworkBehaviour::IsLocalPlayer() const { return Identity() != nullptr && Identity()->isLocalPlayer; }
 NetConnection* NetworkBehaviour::ConnectionToClient() const {
   return Identity() != nullptr ? Identity()->connectionToClient : nullptr;

@@ -27,6 +27,8 @@ class NetworkBehaviour : public Component, public SyncListSink {
   bool IsServer() const;
   bool IsClient() const;
   bool IsLocalPlayer() const;
+  // A server runs in this process (the object itself may not be spawned yet).
+  bool ServerActive() const;
   // Server: the connection of the client that owns this object, or nullptr.
   NetConnection* ConnectionToClient() const;
 

@@ -33,6 +33,9 @@ void NetworkManager::Awake() {
 void NetworkManager::OnDestroy() {
   GetScene().RemoveHook(receiveHook_);
   GetScene().RemoveHook(sendHook_);
+  // A scene torn down with a running server stops it the regular way, so the game's stop
+  // (saving) runs too.
+  StopServer();
   client_.onDisconnect = nullptr;
   client_.Stop();
   clientObjects_->Reset();

@@ -53,6 +53,7 @@ class NetworkManager : public Component {
   NetworkClient& Client() { return client_; }
   // Created with the component (Awake), alive until it is destroyed.
   ServerReplication& ServerObjects() { return *serverObjects_; }
+  const ServerReplication& ServerObjects() const { return *serverObjects_; }
   ClientReplication& ClientObjects() { return *clientObjects_; }
 
   // The next authored start point (round-robin over the scene's NetworkStartPosition objects);

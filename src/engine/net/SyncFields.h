@@ -73,13 +73,14 @@ struct AnyMember {
   template <class T>
   constexpr operator T() const;  // never defined: only used in unevaluated context
 };
-template <class T, class... Args>
-constexpr auto MemberCount(int) -> decltype(T{std::declval<Args>()...}, size_t{}) {
-  return MemberCount<T, Args..., AnyMember>(0);
-}
+// Declared first: the recursion below must see it when one more member no longer fits.
 template <class T, class... Args>
 constexpr size_t MemberCount(long) {
   return sizeof...(Args) - 1;
+}
+template <class T, class... Args>
+constexpr auto MemberCount(int) -> decltype(T{std::declval<Args>()...}, size_t{}) {
+  return MemberCount<T, Args..., AnyMember>(0);
 }
 }  // namespace detail
 

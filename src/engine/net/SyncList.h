@@ -61,8 +61,9 @@ class SyncListBase {
 template <class T, class ElementCodec>
 class SyncList final : public SyncListBase {
  public:
-  // Called on a client after a change has been applied, with its kind and index.
-  std::function<void(ListOp op, uint32_t index)> onChange;
+  using ChangeListener = std::function<void(ListOp op, uint32_t index)>;
+  // Adds a listener called on a client after a change has been applied, with its kind and index.
+  void OnChange(ChangeListener listener) { listeners_.push_back(std::move(listener)); }
 
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -127,14 +128,16 @@ class SyncList final : public SyncListBase {
       default:
         throw NetReadError("bad list operation " + std::to_string(opByte));
     }
-    if (onChange) onChange(static_cast<ListOp>(opByte), index);
+    Notify(static_cast<ListOp>(opByte), index);
   }
-  void NotifyLocal(ListOp op, uint32_t index) override {
-    if (onChange) onChange(op, index);
-  }
+  void NotifyLocal(ListOp op, uint32_t index) override { Notify(op, index); }
 
  private:
+  void Notify(ListOp op, uint32_t index) {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i](op, index);  // a listener may add one
+  }
   std::vector<T> items_;
+  std::vector<ChangeListener> listeners_;
 };
 
 // A whole SyncList as one field of a SyncFields description.

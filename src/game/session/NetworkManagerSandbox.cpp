@@ -5,11 +5,35 @@
 #include "engine/core/Rounding.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/platform/DataDirectory.h"
 #include "game/common/Utils.h"
+#include "game/entities/Player.h"
+#include "game/persistence/Database.h"
+#include "game/session/Characters.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
 
 namespace vox {
+
+NetworkManagerSandbox::NetworkManagerSandbox() = default;
+NetworkManagerSandbox::~NetworkManagerSandbox() = default;
+
+bool NetworkManagerSandbox::CallHandler(std::string_view name, const HandlerArgs& args) {
+  static const HandlerTable<NetworkManagerSandbox> kHandlers{{"SavePlayers", &NetworkManagerSandbox::SavePlayers},
+                                                             {"SaveWorld", &NetworkManagerSandbox::SaveWorld}};
+  return kHandlers.Call(*this, name, args) || NetworkManager::CallHandler(name, args);
+}
+
+Characters& NetworkManagerSandbox::CharacterStore() {
+  if (characters_ == nullptr) {
+    // No folder given: the per-user data directory, as the program itself would choose.
+    database_ = std::make_unique<Database>(dataDir.empty() ? ResolveDataDirectory("") : std::filesystem::path(dataDir),
+                                           charNameMaxLength);
+    characters_ = std::make_unique<Characters>(*database_);
+  }
+  return *characters_;
+}
 
 void NetworkManagerSandbox::Awake() {
   NetworkManager::Awake();
@@ -49,9 +73,30 @@ void NetworkManagerSandbox::OnStartServer() {
     GetScene().clock.targetFrameRate = rate;
     spdlog::info("server tick rate set to: {} (1 / fixed physics step)", rate);
   }
+  InvokeRepeating("SavePlayers", playerSaveInterval, playerSaveInterval);
+  InvokeRepeating("SaveWorld", worldSaveInterval, worldSaveInterval);
 }
 
-void NetworkManagerSandbox::OnStopServer() { lobby.clear(); }
+void NetworkManagerSandbox::OnStopServer() {
+  CancelInvoke("SaveWorld");
+  CancelInvoke("SavePlayers");
+  // A graceful stop keeps everyone's progress instead of losing what the last timer missed.
+  SavePlayers();
+  lobby.clear();
+}
+
+void NetworkManagerSandbox::SavePlayers() {
+  for (auto& [netId, identity] : ServerObjects().Spawned()) {
+    if (auto* player = identity->Object().GetComponent<Player>()) {
+      if (CharacterStore().Save(*player)) spdlog::info("saved:{}", identity->Object().name);
+    }
+  }
+}
+
+void NetworkManagerSandbox::SaveWorld() {
+  // The world keeps no player changes yet: nothing to write.
+  spdlog::debug("no world state to save");
+}
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
   spdlog::info("OnServerLogin {}", connection.ToString());
@@ -94,8 +139,8 @@ bool NetworkManagerSandbox::CharNameLoggedIn(const std::string& name) const {
     if (lobbyName == name) return true;
   }
   // Player objects bear their character name as object name.
-  for (GameObject* object : GetScene().FindAllWithTag("Player")) {
-    if (object->name == name) return true;
+  for (const auto& [netId, identity] : ServerObjects().Spawned()) {
+    if (identity->Object().name == name && identity->Object().GetComponent<Player>() != nullptr) return true;
   }
   return false;
 }
@@ -115,15 +160,41 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
     ClientSendPopup(connection, "AddPlayer: not in lobby", true);
     return;
   }
-  spdlog::info("add {}", entry->second);
-  // The player object is created and handed over here once characters exist; until then the
-  // connection stays in the lobby, so its name stays taken.
+  const std::string name = entry->second;
+  spdlog::info("add {}", name);
+  Characters& characters = CharacterStore();
+  if (!characters.Exists(name)) {
+    glm::vec3 start(0.0f);
+    if (GameObject* point = GetStartPosition()) {
+      start = point->transform.position;
+    } else {
+      spdlog::warn("no start points authored: new character {} starts at the origin", name);
+    }
+    characters.Create(GetScene(), name, start);
+  }
+  if (GameObject* player = characters.Load(GetScene(), name)) {
+    ServerObjects().AddPlayerForConnection(connection, *player);
+  } else {
+    spdlog::info("OnSeverAddPlayer failed to load or create the player");
+    ClientSendPopup(connection, "AddPlayer: failed to load or create", true);
+  }
+  lobby.erase(&connection);
 }
 
 void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
   spdlog::info("OnServerDisconnect {}", connection.ToString());
-  spdlog::info("no player to save for: {}", connection.ToString());
+  Player* player = nullptr;
+  for (GameObject* object : ServerObjects().PlayerObjects(connection)) {
+    if ((player = object->GetComponent<Player>()) != nullptr) break;
+  }
+  if (player != nullptr) {
+    CharacterStore().Save(*player);
+    spdlog::info("saved:{}", player->Object().name);
+  } else {
+    spdlog::info("no player to save for: {}", connection.ToString());
+  }
   lobby.erase(&connection);
+  // The layer then destroys the connection's player objects on the network.
 }
 
 // ---- client ----

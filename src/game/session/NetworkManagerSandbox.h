@@ -9,16 +9,21 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/net/NetworkManager.h"
 
 namespace vox {
 
+class Characters;
+class Database;
 class SessionListener;
 
 class NetworkManagerSandbox : public NetworkManager {
  public:
+  NetworkManagerSandbox();
+  ~NetworkManagerSandbox() override;
   // Server: connections that passed the login and wait for their player object, with the name
   // each logged in with. Never holds a connection that has dropped.
   std::map<NetConnection*, std::string> lobby;
@@ -27,6 +32,8 @@ class NetworkManagerSandbox : public NetworkManager {
   int charNameMaxLength = 16;
   float playerSaveInterval = 30.0f;
   float worldSaveInterval = 60.0f;
+  // Server: the data directory; the saves live in its "Database" folder.
+  std::string dataDir;
 
   // True while a client is active and has not yet been marked ready.
   bool IsConnecting() const;
@@ -40,9 +47,15 @@ class NetworkManagerSandbox : public NetworkManager {
   // The process was started without graphics: starts a dedicated server (logged).
   bool StartHeadlessServer();
 
+  // Server: saves every player character (repeating timer, and before the server stops).
+  void SavePlayers();
+  // Server: saves the world (repeating timer).
+  void SaveWorld();
+
  protected:
   void Awake() override;
   void OnApplicationQuit() override;
+  bool CallHandler(std::string_view name, const HandlerArgs& args) override;
 
   void OnStartServer() override;
   void OnStopServer() override;
@@ -59,6 +72,10 @@ class NetworkManagerSandbox : public NetworkManager {
   void ShowPopup(const std::string& text);
   void ShowLoginScreen(bool shown);
   void Notify(const std::function<void(SessionListener&)>& call);
+  Characters& CharacterStore();
+
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<Characters> characters_;
 };
 
 }  // namespace vox

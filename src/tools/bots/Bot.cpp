@@ -1,10 +1,104 @@
 #include "Bot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "game/entities/Player.h"
 
 namespace vox {
 
 NetworkManagerSandbox& Bot::Session() const { return *Object().GetComponent<NetworkManagerSandbox>(); }
+
+namespace {
+
+nlohmann::ordered_json SlotJson(const Item& item) {
+  if (!item.valid) return nullptr;
+  return {{"name", item.name}, {"amount", item.amount}};
+}
+
+nlohmann::ordered_json ListJson(const SyncListItem& list) {
+  nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+  for (const Item& item : list) slots.push_back(SlotJson(item));
+  return slots;
+}
+
+}  // namespace
+
+void Bot::Start() {
+  ClientReplication& objects = Session().ClientObjects();
+  objects.onSpawn = [this](NetworkIdentity& identity) { OnObjectSpawned(identity); };
+  objects.onDestroy = [this](NetworkIdentity& identity) { OnObjectDestroyed(identity); };
+}
+
+void Bot::OnObjectSpawned(NetworkIdentity& identity) {
+  auto* player = identity.Object().GetComponent<Player>();
+  if (player == nullptr) return;
+  if (identity.isLocalPlayer) {
+    ReportSpawned(identity, *player);
+    return;
+  }
+  output_.Event(index_, "observed", {{"netId", identity.netId}, {"name", identity.Object().name}, {"kind", "player"}});
+}
+
+void Bot::OnObjectDestroyed(NetworkIdentity& identity) {
+  auto* player = identity.Object().GetComponent<Player>();
+  if (player == nullptr) return;
+  if (player == player_) {
+    player_ = nullptr;
+    return;
+  }
+  output_.Event(index_, "unobserved", {{"netId", identity.netId}});
+}
+
+void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
+  player_ = &player;
+  glm::vec3 p = identity.Object().transform.position;
+  output_.Event(index_, "spawned",
+                {{"netId", identity.netId},
+                 {"position", {p.x, p.y, p.z}},
+                 {"health", player.health()},
+                 {"toolbarSelection", player.toolbarSelection()},
+                 {"inventory", ListJson(player.inventory())},
+                 {"equipment", ListJson(player.equipment())}});
+  WatchList(player, "inventory", player.inventory());
+  WatchList(player, "equipment", player.equipment());
+  WatchList(player, "craftingItems", player.craftingItems());
+  nextAction_ = output_.SecondsSinceStart() + 0.25;
+}
+
+void Bot::WatchList(Player& player, const char* listName, SyncListItem& list) {
+  list.OnChange([this, &player, &list, listName](ListOp, uint32_t index) {
+    if (player_ != &player || index >= list.size()) return;
+    const Item& item = list[index];
+    output_.Event(index_, "list",
+                  {{"list", listName},
+                   {"index", index},
+                   {"name", item.valid ? nlohmann::ordered_json(item.name) : nlohmann::ordered_json(nullptr)},
+                   {"amount", item.amount}});
+  });
+}
+
+void Bot::Update() {
+  if (scenario_ != Scenario::Inventory || player_ == nullptr || done_ || leaveStart_) return;
+  double now = output_.SecondsSinceStart();
+  if (now < nextAction_) return;
+  nextAction_ = now + 0.25;
+  RandomInventoryAction(*player_);
+}
+
+void Bot::RandomInventoryAction(Player& player) {
+  int32_t slots = static_cast<int32_t>(player.inventory().size());
+  if (slots < 2) return;
+  std::uniform_int_distribution<int32_t> slot(0, slots - 1);
+  std::uniform_int_distribution<int> action(0, 3);
+  int32_t from = slot(random_);
+  int32_t to = slot(random_);
+  switch (action(random_)) {
+    case 0: player.CmdSwapInventoryInventory(from, to); break;
+    case 1: player.CmdInventorySplit(from, to); break;
+    case 2: player.CmdInventoryMerge(from, to); break;
+    default: player.CmdToolbarSelect(std::uniform_int_distribution<int32_t>(0, player.toolbarSize - 1)(random_)); break;
+  }
+}
 
 void Bot::OnSessionConnected() { output_.Event(index_, "connected"); }
 

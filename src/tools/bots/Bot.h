@@ -4,22 +4,31 @@
 // and drives the scenario.
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "BotOutput.h"
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/data/SyncListItem.h"
 #include "game/session/SessionViews.h"
 
 namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle };
+enum class Scenario { Login, Idle, Inventory };
+
+class NetworkIdentity;
+class Player;
 
 class Bot : public Component, public SessionListener {
  public:
-  Bot(int index, Scenario scenario, BotOutput& output) : index_(index), scenario_(scenario), output_(output) {}
+  Bot(int index, Scenario scenario, BotOutput& output)
+      : index_(index), scenario_(scenario), output_(output), random_(static_cast<uint32_t>(index) * 7919u + 1u) {}
+
+  void Start() override;
+  void Update() override;
 
   void OnSessionConnected() override;
   void OnSessionLoginOk() override;
@@ -45,6 +54,11 @@ class Bot : public Component, public SessionListener {
  private:
   NetworkManagerSandbox& Session() const;
   void Answered();
+  void OnObjectSpawned(NetworkIdentity& identity);
+  void OnObjectDestroyed(NetworkIdentity& identity);
+  void ReportSpawned(NetworkIdentity& identity, Player& player);
+  void WatchList(Player& player, const char* listName, SyncListItem& list);
+  void RandomInventoryAction(Player& player);
 
   int index_;
   Scenario scenario_;
@@ -58,6 +72,9 @@ class Bot : public Component, public SessionListener {
   bool failed_ = false;
   bool connectFailed_ = false;
   bool done_ = false;
+  Player* player_ = nullptr;
+  double nextAction_ = 0.0;
+  std::mt19937 random_;
 };
 
 }  // namespace vox

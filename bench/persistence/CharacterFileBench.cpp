@@ -1,0 +1,99 @@
+// Throughput of the character file: in memory (Write, Read) and through the Database on real files
+// (save with fsync of file and folder and the rename, then load), for a character of 30 inventory,
+// 8 equipment and 4 crafting slots. The files go to a fresh folder under $TMPDIR (else /tmp), so
+// the figures depend on that file system's fsync.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "game/persistence/CharacterFile.h"
+#include "game/persistence/Database.h"
+
+namespace vox {
+namespace {
+
+CharacterRecord TypicalCharacter() {
+  CharacterRecord record;
+  record.position = {1234.567f, 41.0f, -987.125f};
+  record.health = 87;
+  record.toolbarSelection = 3;
+  const char* names[] = {"Stone", "Wood", "Dirt", "Sand", "Leaves", "IronSword", "HealthPotion"};
+  for (int i = 0; i < 30; ++i) {
+    if (i % 3 == 2) {
+      record.inventory.push_back({});  // an empty slot
+    } else {
+      record.inventory.push_back({names[i % 7], true, 1 + (i * 7) % 64});
+    }
+  }
+  record.equipment = {{"IronHelmet", true, 1}, {"IronArmor", true, 1}, {}, {}, {}, {}, {"Ring", true, 1}, {}};
+  record.craftingItems = {{"Wood", true, 4}, {}, {}, {}};
+  return record;
+}
+
+void BM_CharacterWrite(benchmark::State& state) {
+  const CharacterRecord record = TypicalCharacter();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = CharacterFile::Write(record);
+    bytes += text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_CharacterWrite);
+
+void BM_CharacterRead(benchmark::State& state) {
+  const std::string text = CharacterFile::Write(TypicalCharacter());
+  for (auto _ : state) {
+    CharacterRecord record = CharacterFile::Read(text);
+    benchmark::DoNotOptimize(record.inventory.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CharacterRead);
+
+class TemporaryDataDir {
+ public:
+  TemporaryDataDir()
+      : path_(std::filesystem::temp_directory_path() / ("voxsand-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+  }
+  ~TemporaryDataDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One item = one character saved (temporary file, fsync, rename, folder fsync) and loaded again.
+void BM_CharacterSaveAndLoad(benchmark::State& state) {
+  const TemporaryDataDir dataDir;
+  const Database database(dataDir.Path());
+  CharacterRecord record = TypicalCharacter();
+  for (auto _ : state) {
+    ++record.health;
+    database.SaveCharacter("Walker42", record);
+    auto loaded = database.LoadCharacter("Walker42");
+    benchmark::DoNotOptimize(loaded);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterSaveAndLoad)->UseRealTime();
+
+// Saves only, to separate the cost of making it durable from the cost of reading it back.
+void BM_CharacterSave(benchmark::State& state) {
+  const TemporaryDataDir dataDir;
+  const Database database(dataDir.Path());
+  const CharacterRecord record = TypicalCharacter();
+  for (auto _ : state) database.SaveCharacter("Walker42", record);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterSave)->UseRealTime();
+
+}  // namespace
+}  // namespace vox

@@ -1,0 +1,75 @@
+#pragma once
+// Base of the colliders: a shape on a scene object that the PhysicsWorld of its scene finds.
+//
+// A collider takes part in queries while it is active (component enabled and object active in its
+// hierarchy): it registers with PhysicsWorld::Of(scene) in OnEnable and leaves in OnDisable, which
+// also runs when its object is destroyed. Its shape follows the object's transform.position; the
+// rotation is ignored, every shape being axis-aligned (boxes) or upright (capsules). Its layer is
+// the object's layer, read at query time; a layer outside 0..31 matches no mask.
+//
+// Static colliders (SetStatic(true): the voxels) live in the world's hash grid, which keeps their
+// shape as it was at registration: a static collider that moves or changes size collides where it
+// was registered until UpdateStatic() is called. Every other collider is in the world's short list
+// of moving shapes and is tested where it is now by every query.
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/WorldShape.h"
+
+namespace vox {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  // Offset of the shape's centre from the object's position.
+  glm::vec3 center{0.0f};
+  // Found by overlap queries (unless they ask otherwise), never by casts.
+  bool isTrigger = false;
+
+  int Layer() const;
+  bool IsStatic() const { return static_; }
+  // Moves the collider between the grid and the moving list when it is registered.
+  void SetStatic(bool isStatic);
+  // Re-registers a static collider with its current shape; call after moving or resizing it.
+  // Nothing for a moving collider or one that is not registered.
+  void UpdateStatic();
+
+  // The world it is registered with; nullptr while inactive.
+  PhysicsWorld* World() const { return world_; }
+  // Creation order in this process: breaks ties between equal hit distances the same way each run.
+  uint64_t Id() const { return id_; }
+
+  // The shape in world space at the object's current position.
+  virtual WorldShape Shape() const = 0;
+  // World-space bounding box of Shape().
+  Aabb Bounds() const { return Shape().Bounds(); }
+
+  void OnEnable() final;
+  void OnDisable() final;
+  void OnDestroy() final;
+
+ protected:
+  Collider();
+  explicit Collider(bool isStatic);
+  // The object's position plus the centre offset.
+  glm::vec3 WorldCenter() const;
+
+ private:
+  friend class PhysicsWorld;
+
+  PhysicsWorld* world_ = nullptr;
+  WorldShape stored_;           // the shape queries test, when useStored_
+  uint32_t listIndex_ = 0;      // index in the world's grid or moving list
+  bool inGrid_ = false;
+  bool useStored_ = false;      // registered as static: test stored_, not Shape()
+  mutable uint64_t stamp_ = 0;  // last query that tested it (a box listed in many cells is tested once)
+  bool static_ = false;
+  uint64_t id_;
+};
+
+}  // namespace vox

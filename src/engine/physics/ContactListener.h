@@ -1,0 +1,31 @@
+#pragma once
+// Contact notifications a component can listen to by deriving from this as well as Component.
+// Nothing sends them yet: the trigger tracking (a PhysicsStepper comparing each trigger's overlaps
+// between fixed steps) and the character controller (a capsule moved with slide, grounded flag and
+// collision flags) will, to the listening components of the objects involved.
+#include <glm/vec3.hpp>
+
+namespace vox {
+
+class Collider;
+
+// What a character controller's move ran into.
+struct ControllerHit {
+  Collider* collider = nullptr;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  glm::vec3 moveDirection{0.0f};
+  float moveLength = 0.0f;
+};
+
+class ContactListener {
+ public:
+  virtual ~ContactListener() = default;
+  // Another collider began / stopped overlapping a trigger; sent to both objects.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  // The controller of this object ran into a collider during a move.
+  virtual void OnControllerColliderHit(const ControllerHit& /*hit*/) {}
+};
+
+}  // namespace vox

@@ -1,0 +1,417 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// [SECTION] scene table and lifetime
+// [SECTION] registration
+// [SECTION] broadphase
+// [SECTION] overlap queries
+// [SECTION] casts
+// [SECTION] steppers
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CellWalk.h"
+#include "engine/physics/NarrowPhase.h"
+
+namespace vox {
+namespace {
+
+// Static boxes must lie within this many cells of the origin to go in the grid: floats no longer
+// hold every integer beyond 2^24, and cell arithmetic stays far from int32 overflow.
+constexpr double kGridLimit = 16777216.0;
+// A static collider covering more cells than this goes to the moving list.
+constexpr double kMaxCellsPerCollider = 64.0;
+
+std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
+  static std::unordered_map<const Scene*, PhysicsWorld*> worlds;
+  return worlds;
+}
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+int32_t& At(Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
+int32_t At(const Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
+
+// The cells whose insides the box's inside meets, [floor(min), ceil(max) - 1] per axis (at least
+// one cell for a flat box). Nothing when the box is not finite, too far out or too large.
+bool CellsCovered(const WorldShape& shape, Cell& min, Cell& max) {
+  if (!shape.finite) return false;
+  Aabb bounds = shape.Bounds();
+  double cells = 1.0;
+  for (int i = 0; i < 3; ++i) {
+    double lo = std::floor(static_cast<double>(bounds.min[i]));
+    double hi = std::max(lo, std::ceil(static_cast<double>(bounds.max[i])) - 1.0);
+    if (lo < -kGridLimit || hi > kGridLimit) return false;
+    cells *= hi - lo + 1.0;
+    At(min, i) = static_cast<int32_t>(lo);
+    At(max, i) = static_cast<int32_t>(hi);
+  }
+  return cells <= kMaxCellsPerCollider;
+}
+
+template <class Fn>
+void ForEachCell(const Cell& min, const Cell& max, Fn&& fn) {
+  for (int32_t x = min.x; x <= max.x; ++x) {
+    for (int32_t y = min.y; y <= max.y; ++y) {
+      for (int32_t z = min.z; z <= max.z; ++z) fn(Cell{x, y, z});
+    }
+  }
+}
+
+RaycastHit ToHit(Collider& collider, const ShapeHit& hit) {
+  return RaycastHit{&collider, glm::vec3(hit.point), glm::vec3(hit.normal), static_cast<float>(hit.distance)};
+}
+
+}  // namespace
+
+// [SECTION] scene table and lifetime
+
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
+  auto found = Worlds().find(&scene);
+  return found == Worlds().end() ? nullptr : found->second;
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  if (PhysicsWorld* world = Find(scene)) return *world;
+  return scene.CreateObject("PhysicsWorld").AddComponent<PhysicsWorld>();
+}
+
+void PhysicsWorld::Awake() {
+  scene_ = &GetScene();
+  if (!Worlds().emplace(scene_, this).second) {
+    spdlog::warn("a second PhysicsWorld on object '{}' is ignored: the scene already has one", Object().name);
+    return;
+  }
+  serving_ = true;
+  for (Collider* collider : GetScene().FindObjectsOfType<Collider>()) {
+    if (collider->IsActive()) Register(*collider);
+  }
+}
+
+void PhysicsWorld::OnDestroy() { Retire(); }
+
+PhysicsWorld::~PhysicsWorld() { Retire(); }
+
+void PhysicsWorld::Retire() {
+  if (serving_) {
+    auto found = Worlds().find(scene_);
+    if (found != Worlds().end() && found->second == this) Worlds().erase(found);
+    serving_ = false;
+  }
+  for (auto* list : {&grid_, &list_}) {
+    for (Collider* collider : *list) {
+      collider->world_ = nullptr;
+      collider->inGrid_ = false;
+      collider->useStored_ = false;
+    }
+    list->clear();
+  }
+  cells_.Clear();
+  steppers_.clear();
+}
+
+// [SECTION] registration
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.world_ == this || !serving_) return;
+  if (collider.world_ != nullptr) collider.world_->Unregister(collider);
+  collider.world_ = this;
+  collider.useStored_ = collider.static_;
+  collider.inGrid_ = false;
+  if (collider.static_) {
+    collider.stored_ = collider.Shape();
+    Cell min;
+    Cell max;
+    if (CellsCovered(collider.stored_, min, max)) {
+      ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, &collider); });
+      if (grid_.empty()) {
+        content_ = CellBox{min, max};
+      } else {
+        for (int i = 0; i < 3; ++i) {
+          At(content_.min, i) = std::min(At(content_.min, i), At(min, i));
+          At(content_.max, i) = std::max(At(content_.max, i), At(max, i));
+        }
+      }
+      collider.inGrid_ = true;
+      collider.listIndex_ = static_cast<uint32_t>(grid_.size());
+      grid_.push_back(&collider);
+      return;
+    }
+  }
+  collider.listIndex_ = static_cast<uint32_t>(list_.size());
+  list_.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  if (collider.world_ != this) return;
+  std::vector<Collider*>& owner = collider.inGrid_ ? grid_ : list_;
+  if (collider.inGrid_) {
+    Cell min;
+    Cell max;
+    CellsCovered(collider.stored_, min, max);  // the same cells as at registration
+    ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, &collider); });
+  }
+  Collider* last = owner.back();
+  owner[collider.listIndex_] = last;
+  last->listIndex_ = collider.listIndex_;
+  owner.pop_back();
+  if (grid_.empty()) cells_.Clear();
+  collider.world_ = nullptr;
+  collider.inGrid_ = false;
+  collider.useStored_ = false;
+}
+
+// [SECTION] broadphase
+
+bool PhysicsWorld::Selects(const Collider& collider, uint32_t layerMask, Triggers triggers) const {
+  if ((LayerBit(collider.Layer()) & layerMask) == 0) return false;
+  return triggers == Triggers::Include || !collider.isTrigger;
+}
+
+WorldShape PhysicsWorld::ShapeOf(const Collider& collider) const {
+  return collider.useStored_ ? collider.stored_ : collider.Shape();
+}
+
+template <class Visit>
+bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
+  ++stats_.cellsVisited;
+  bool go = true;
+  cells_.ForEachIn(cell, [&](Collider* collider) {
+    if (!go || collider->stamp_ == stamp_) return;
+    collider->stamp_ = stamp_;
+    go = visit(*collider, collider->stored_);
+  });
+  return go;
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
+  ++stamp_;
+  if (!grid_.empty()) {
+    double lo[3];
+    double hi[3];
+    double cells = 1.0;
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::max(std::floor(min[i]), static_cast<double>(At(content_.min, i)));
+      hi[i] = std::min(std::floor(max[i]), static_cast<double>(At(content_.max, i)));
+      cells *= std::max(hi[i] - lo[i] + 1.0, 0.0);
+    }
+    if (cells > 2.0 * static_cast<double>(grid_.size()) + 1024.0) {
+      stats_.scannedAll = true;
+      for (Collider* collider : grid_) {
+        if (!visit(*collider, collider->stored_)) return;
+      }
+    } else if (cells > 0.0) {
+      Cell from{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1]), static_cast<int32_t>(lo[2])};
+      Cell to{static_cast<int32_t>(hi[0]), static_cast<int32_t>(hi[1]), static_cast<int32_t>(hi[2])};
+      for (int32_t x = from.x; x <= to.x; ++x) {
+        for (int32_t y = from.y; y <= to.y; ++y) {
+          for (int32_t z = from.z; z <= to.z; ++z) {
+            if (!VisitCell(Cell{x, y, z}, visit)) return;
+          }
+        }
+      }
+    }
+  }
+  for (Collider* collider : list_) {
+    if (!visit(*collider, ShapeOf(*collider))) return;
+  }
+}
+
+// [SECTION] overlap queries
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask,
+                                                   Triggers triggers) const {
+  stats_ = QueryStats{};
+  std::vector<Collider*> found;
+  if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
+  glm::dvec3 c(centre);
+  double r = radius;
+  ForEachNear(c - r, c + r, [&](Collider& collider, const WorldShape& shape) {
+    if (!Selects(collider, layerMask, triggers)) return true;
+    ++stats_.shapesTested;
+    if (SphereOverlaps(shape, c, r)) found.push_back(&collider);
+    return true;
+  });
+  return found;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask,
+                                                Triggers triggers) const {
+  stats_ = QueryStats{};
+  std::vector<Collider*> found;
+  if (!Finite(centre) || !Finite(halfExtents)) return found;
+  glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
+  glm::dvec3 min = glm::dvec3(centre) - half;
+  glm::dvec3 max = glm::dvec3(centre) + half;
+  ForEachNear(min, max, [&](Collider& collider, const WorldShape& shape) {
+    if (!Selects(collider, layerMask, triggers)) return true;
+    ++stats_.shapesTested;
+    if (BoxOverlaps(shape, min, max)) found.push_back(&collider);
+    return true;
+  });
+  return found;
+}
+
+bool PhysicsWorld::CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask, Triggers triggers) const {
+  stats_ = QueryStats{};
+  if (!Finite(centre) || !Finite(halfExtents)) return false;
+  glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
+  glm::dvec3 min = glm::dvec3(centre) - half;
+  glm::dvec3 max = glm::dvec3(centre) + half;
+  bool any = false;
+  ForEachNear(min, max, [&](Collider& collider, const WorldShape& shape) {
+    if (!Selects(collider, layerMask, triggers)) return true;
+    ++stats_.shapesTested;
+    any = BoxOverlaps(shape, min, max);
+    return !any;
+  });
+  return any;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle2D(glm::vec2, float, uint32_t) const {
+  stats_ = QueryStats{};
+  return {};
+}
+
+// [SECTION] casts
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                uint32_t layerMask) const {
+  return Cast(origin, direction, 0.0f, maxDistance, layerMask, nullptr);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 uint32_t layerMask) const {
+  std::vector<RaycastHit> hits;
+  Cast(origin, direction, 0.0f, maxDistance, layerMask, &hits);
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->Id() < b.collider->Id();
+  });
+  return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                   float maxDistance, uint32_t layerMask) const {
+  return Cast(origin, direction, radius, maxDistance, layerMask, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 direction, float radius, float maxDistance,
+                                             uint32_t layerMask, std::vector<RaycastHit>* all) const {
+  stats_ = QueryStats{};
+  if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
+  if (std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
+  glm::dvec3 d(direction);
+  double length = glm::length(d);
+  if (!(length > 0.0) || !std::isfinite(length)) return std::nullopt;
+  d /= length;
+  glm::dvec3 o(origin);
+  double r = radius;
+  double reach = maxDistance;  // may be infinite
+  ++stamp_;
+
+  Collider* bestCollider = nullptr;
+  ShapeHit best;
+  auto consider = [&](Collider& collider, const WorldShape& shape) {
+    if (!Selects(collider, layerMask, Triggers::Ignore)) return true;
+    ++stats_.shapesTested;
+    auto hit = SweepSphere(shape, o, d, r, reach);
+    if (!hit) return true;
+    if (all != nullptr) {
+      all->push_back(ToHit(collider, *hit));
+    } else if (bestCollider == nullptr || hit->distance < best.distance ||
+               (hit->distance == best.distance && collider.Id() < bestCollider->Id())) {
+      bestCollider = &collider;
+      best = *hit;
+    }
+    return true;
+  };
+
+  // The moving list first: its nearest hit can end the grid walk early.
+  for (Collider* collider : list_) consider(*collider, ShapeOf(*collider));
+
+  if (!grid_.empty()) {
+    // A sphere cast reaches boxes in cells up to ceil(radius) away from the cells its centre crosses.
+    double margin = r > 0.0 ? std::ceil(r) : 0.0;
+    double t0 = 0.0;
+    double t1 = reach;
+    for (int i = 0; i < 3; ++i) {
+      double lo = static_cast<double>(At(content_.min, i)) - margin;
+      double hi = static_cast<double>(At(content_.max, i)) + 1.0 + margin;
+      if (d[i] == 0.0) {
+        if (o[i] < lo || o[i] > hi) {
+          t0 = 1.0;
+          t1 = 0.0;
+        }
+        continue;
+      }
+      double enter = (lo - o[i]) / d[i];
+      double exit = (hi - o[i]) / d[i];
+      if (enter > exit) std::swap(enter, exit);
+      t0 = std::max(t0, enter);
+      t1 = std::min(t1, exit);
+    }
+    if (t0 <= t1) {
+      double side = 2.0 * margin + 1.0;
+      double steps = (std::abs(d.x) + std::abs(d.y) + std::abs(d.z)) * (t1 - t0) + 2.0;
+      double lookups = side * side * (side + steps);
+      if (lookups > 2.0 * static_cast<double>(grid_.size()) + 1024.0) {
+        stats_.scannedAll = true;
+        for (Collider* collider : grid_) consider(*collider, collider->stored_);
+      } else {
+        int32_t m = static_cast<int32_t>(margin);
+        // The cells within m of `cell`; after a step only the newly covered slab on the far side.
+        auto visitAround = [&](Cell cell, int axis, int step) {
+          Cell from{cell.x - m, cell.y - m, cell.z - m};
+          Cell to{cell.x + m, cell.y + m, cell.z + m};
+          if (axis >= 0) At(from, axis) = At(to, axis) = At(cell, axis) + step * m;
+          for (int i = 0; i < 3; ++i) {
+            At(from, i) = std::max(At(from, i), At(content_.min, i));
+            At(to, i) = std::min(At(to, i), At(content_.max, i));
+            if (At(from, i) > At(to, i)) return;
+          }
+          ForEachCell(from, to, [&](Cell c) { VisitCell(c, consider); });
+        };
+        CellWalk walk(o, d, t0, t1);
+        visitAround(walk.Current(), -1, 0);
+        // A collider not yet tested can only be entered after the current cell ends.
+        while (all != nullptr || bestCollider == nullptr || best.distance > walk.Exit()) {
+          if (!walk.Next()) break;
+          visitAround(walk.Current(), walk.EnteredAxis(), walk.EnteredStep());
+        }
+      }
+    }
+  }
+  if (bestCollider == nullptr) return std::nullopt;
+  return ToHit(*bestCollider, best);
+}
+
+// [SECTION] steppers
+
+void PhysicsWorld::AddStepper(PhysicsStepper& stepper) {
+  if (std::find(steppers_.begin(), steppers_.end(), &stepper) == steppers_.end()) steppers_.push_back(&stepper);
+}
+
+void PhysicsWorld::RemoveStepper(PhysicsStepper& stepper) {
+  // Cleared rather than erased: a stepper may remove itself or another during a step.
+  std::replace(steppers_.begin(), steppers_.end(), &stepper, static_cast<PhysicsStepper*>(nullptr));
+}
+
+void PhysicsWorld::FixedUpdate() {
+  double dt = GetScene().clock.fixedDeltaTime;
+  size_t count = steppers_.size();  // steppers added during this step run from the next one
+  for (size_t i = 0; i < count; ++i) {
+    if (PhysicsStepper* stepper = steppers_[i]) stepper->PhysicsStep(*this, dt);
+  }
+  steppers_.erase(std::remove(steppers_.begin(), steppers_.end(), nullptr), steppers_.end());
+}
+
+}  // namespace vox

@@ -1,0 +1,132 @@
+#pragma once
+// The colliders of one scene and the queries over them.
+//
+// One world per Scene, found with PhysicsWorld::Of(scene). It is a component on an object of that
+// scene (named "PhysicsWorld", made on first use), so it lives and dies with the scene's objects and
+// needs nothing from the core; a small table from scene to world makes the lookup constant time.
+// Its own active flag does not matter to the queries (only its FixedUpdate, which runs the
+// steppers, needs it active). A destroyed world serves until the end of the frame like any object;
+// then it lets its colliders go, and the next world of that scene (made by the next Of) takes in
+// every active collider when it is made.
+//
+// Broadphase:
+//   - Static colliders (the voxels) sit in a hash grid of unit cells, listed in every cell their
+//     box covers: a unit box on an integer cell is in exactly one. A static collider whose box
+//     covers more than 64 cells, or lies beyond 2^24 from the origin, goes to the moving list
+//     instead, so one huge plate never fills millions of cells.
+//   - Everything else is in a plain list tested by every query: meant for the few moving shapes.
+//   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
+//     within its radius around them, and stop at the first cell that ends beyond the nearest hit;
+//     they are clipped to the box of grid cells that hold anything, so an endless ray costs what
+//     crossing the world costs. Overlaps look up each cell their box covers. A query wide enough
+//     that this would cost more than testing every static collider tests every one instead.
+//
+// Queries follow the contact rule of NarrowPhase.h: only reaching a shape's interior counts.
+// Casts ignore triggers; overlaps include them unless asked not to. Any non-finite input (NaN or
+// infinite position, direction, radius, extent; NaN distance), a zero direction or a negative
+// radius or distance finds nothing. An infinite maxDistance is fine.
+//
+// Main-loop thread only, like the rest of the scene.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/CellGrid.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsQuery.h"
+#include "engine/physics/PhysicsStepper.h"
+
+namespace vox {
+
+class Scene;
+struct ShapeHit;
+
+class PhysicsWorld : public Component {
+ public:
+  ~PhysicsWorld() override;
+
+  // The scene's world, made on first use.
+  static PhysicsWorld& Of(Scene& scene);
+  // The scene's world, nullptr when it has none.
+  static PhysicsWorld* Find(const Scene& scene);
+
+  // Colliders that reach inside the sphere, in no particular order.
+  std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask = kAllLayers,
+                                       Triggers triggers = Triggers::Include) const;
+  // Colliders that reach inside the axis-aligned box centre +- halfExtents (a negative half extent
+  // counts as its magnitude), in no particular order.
+  std::vector<Collider*> OverlapBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask = kAllLayers,
+                                    Triggers triggers = Triggers::Include) const;
+  // Whether OverlapBox would find anything; stops at the first.
+  bool CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask = kAllLayers,
+                Triggers triggers = Triggers::Include) const;
+  // There are no 2D colliders: always empty.
+  std::vector<Collider*> OverlapCircle2D(glm::vec2 point, float radius, uint32_t layerMask = kAllLayers) const;
+
+  // The nearest collider the ray enters within maxDistance. `direction` need not be unit length.
+  // Equal distances go to the collider made first.
+  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                    uint32_t layerMask = kAllLayers) const;
+  // Every collider the ray enters within maxDistance, nearest first.
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                     uint32_t layerMask = kAllLayers) const;
+  // The nearest collider a sphere of `radius` moved from `origin` touches within maxDistance;
+  // colliders it overlaps at the start are not reported. Radius 0 is a ray cast.
+  std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                       uint32_t layerMask = kAllLayers) const;
+
+  // Steppers run once per fixed step from FixedUpdate, in the order added. A stepper is added once
+  // however often it is passed; removing one that is not there does nothing.
+  void AddStepper(PhysicsStepper& stepper);
+  void RemoveStepper(PhysicsStepper& stepper);
+
+  const QueryStats& LastQueryStats() const { return stats_; }
+  size_t GridColliderCount() const { return grid_.size(); }
+  size_t ListColliderCount() const { return list_.size(); }
+
+  void Awake() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+
+ private:
+  friend class Collider;
+
+  // Inclusive range of cells.
+  struct CellBox {
+    Cell min;
+    Cell max;
+  };
+
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  // Lets go of every collider and of the scene's table entry; the world serves no more.
+  void Retire();
+
+  bool Selects(const Collider& collider, uint32_t layerMask, Triggers triggers) const;
+  WorldShape ShapeOf(const Collider& collider) const;
+  // Calls visit(collider, shape) once for every registered collider that may reach into the box
+  // [min, max], until visit returns false.
+  template <class Visit>
+  void ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const;
+  template <class Visit>
+  bool VisitCell(Cell cell, Visit& visit) const;
+  std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction, float radius, float maxDistance,
+                                 uint32_t layerMask, std::vector<RaycastHit>* all) const;
+
+  const Scene* scene_ = nullptr;
+  bool serving_ = false;  // holds the scene's table entry
+  CellGrid cells_;
+  std::vector<Collider*> grid_;  // the colliders listed in cells_
+  std::vector<Collider*> list_;  // the moving list
+  CellBox content_{};            // covers every cell in use (grown, and reset when the grid empties)
+  std::vector<PhysicsStepper*> steppers_;
+  mutable uint64_t stamp_ = 0;
+  mutable QueryStats stats_;
+};
+
+}  // namespace vox

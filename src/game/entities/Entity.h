@@ -1,0 +1,81 @@
+#pragma once
+// The base of every living thing: replicated health and state, healing over time, the per-frame
+// hand-off to the concrete kind's server and client steps, and area damage with a floating
+// damage number. All changes are made on the server; clients receive the replicated fields.
+//
+// State on the wire (this part comes first; the concrete kind's part follows with its own mask):
+//   initial   _state (string), invincible (bool), healthRecovery (bool),
+//             healthRecoveryRate (packed), _health (packed)
+//   update    the component's whole dirty mask (packed), then the fields of bits 1..16 set
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncFields.h"
+
+namespace vox {
+
+class NetworkInterest;
+
+struct EntitySync {
+  std::string _state = "IDLE";
+  bool invincible = false;
+  bool healthRecovery = true;
+  int32_t healthRecoveryRate = 1;
+  int32_t _health = 1;
+};
+
+using EntityFields = SyncFields<EntitySync,                                     //
+                                Field<&EntitySync::_state, StringCodec, 1>,      //
+                                Field<&EntitySync::invincible, BoolCodec, 2>,    //
+                                Field<&EntitySync::healthRecovery, BoolCodec, 4>,  //
+                                Field<&EntitySync::healthRecoveryRate, PackedIntCodec, 8>,
+                                Field<&EntitySync::_health, PackedIntCodec, 16>>;
+
+class Entity : public NetworkBehaviour {
+ public:
+  EntitySync sync;
+  // The floating damage number's template; empty = none shown.
+  std::string damagePopupTemplate;
+
+  virtual int32_t healthMax() const = 0;
+  virtual int32_t damage() const = 0;
+  virtual int32_t defense() const = 0;
+
+  // min(stored health, healthMax).
+  int32_t health() const;
+  // Server: stores the value clamped to [0, healthMax]; marks bit 16 when it changes.
+  void SetHealth(int32_t value);
+  const std::string& state() const { return sync._state; }
+  // Server: marks bit 1 when it changes.
+  void SetState(const std::string& value);
+  void SetInvincible(bool value);
+
+  float HealthPercent() const;
+  bool IsHidden() const;
+  void Hide();
+  void Show();
+  float VisRange() const;
+  // Server: health = round(healthMax * healthPercentage), halves to even, clamped.
+  void Revive(float healthPercentage);
+  // Server: one recovery tick.
+  void Recover();
+
+  bool OnSerialize(NetWriter& writer, bool initialState) override;
+  void OnDeserialize(NetReader& reader, bool initialState) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnStartServer() override;
+  bool CallHandler(std::string_view name, const HandlerArgs& args) override;
+
+  // The concrete kind's step of one frame: the server's returns the new state name.
+  virtual std::string UpdateServer() = 0;
+  virtual void UpdateClient() = 0;
+
+  NetworkInterest* proxchecker = nullptr;
+};
+
+}  // namespace vox

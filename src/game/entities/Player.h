@@ -1,0 +1,130 @@
+#pragma once
+// The player character: one per logged-in character, an Entity with an inventory, equipment and
+// stats, crafting slots and toolbar selection. The server owns every field; the owner's client
+// (the local player) alone sends commands. Split by concern: Player.cpp (life and replication),
+// PlayerInventory.cpp (slots and stacking), PlayerEquipment.cpp (equipment and stats).
+//
+// State on the wire, after the Entity part: the component's whole dirty mask again, then
+//   initial   baseDamage, baseDefense (packed), inventory, equipment (whole lists),
+//             toolbarSelection (packed), clickActionRange, clickActionInterval,
+//             clickActionLastTime (floats), craftingItems (whole list)
+//   update    the mask, then the fields of bits 32..8192 set, in bit order
+// Single slots travel as list changes of "Player.inventory", "Player.equipment" and
+// "Player.craftingItems".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/net/SyncFields.h"
+#include "game/data/ItemTemplate.h"
+#include "game/data/SyncListItem.h"
+#include "game/entities/Entity.h"
+
+namespace vox {
+
+struct PlayerSync {
+  int32_t baseDamage = 1;
+  int32_t baseDefense = 1;
+  SyncListItem inventory;
+  SyncListItem equipment;
+  int32_t toolbarSelection = 0;
+  float clickActionRange = 3.0f;
+  float clickActionInterval = 0.25f;
+  float clickActionLastTime = 0.0f;
+  SyncListItem craftingItems;
+};
+
+using PlayerFields = SyncFields<PlayerSync,                                          //
+                                Field<&PlayerSync::baseDamage, PackedIntCodec, 32>,    //
+                                Field<&PlayerSync::baseDefense, PackedIntCodec, 64>,   //
+                                Field<&PlayerSync::inventory, SyncListCodec, 128>,     //
+                                Field<&PlayerSync::equipment, SyncListCodec, 256>,     //
+                                Field<&PlayerSync::toolbarSelection, PackedIntCodec, 512>,
+                                Field<&PlayerSync::clickActionRange, FloatCodec, 1024>,
+                                Field<&PlayerSync::clickActionInterval, FloatCodec, 2048>,
+                                Field<&PlayerSync::clickActionLastTime, FloatCodec, 4096>,
+                                Field<&PlayerSync::craftingItems, SyncListCodec, 8192>>;
+
+class Player : public Entity {
+ public:
+  PlayerSync sync2;
+
+  // Authored on the player template (assets/templates.json), not replicated.
+  int32_t baseHealthMax = 10;
+  int32_t inventorySize = 30;
+  std::vector<std::string> defaultItems;
+  std::vector<std::string> equipmentTypes{"EquipmentWeapon",    "EquipmentHead",  "EquipmentChest",
+                                          "EquipmentLegs",      "EquipmentShield", "EquipmentShoulders",
+                                          "EquipmentHands",     "EquipmentFeet"};
+  std::vector<std::string> defaultEquipment;
+  int32_t toolbarSize = 8;
+  int32_t craftingSize = 4;  // crafting slots of a new character
+  std::vector<std::string> toolbarHotkeys{"1", "2", "3", "4", "5", "6", "7", "8"};
+  uint32_t interactionLayers = 0xFFFFFFFFu;
+
+  // Reads the authored values of the player template.
+  void Configure(const nlohmann::json& authored);
+
+  SyncListItem& inventory() { return sync2.inventory; }
+  SyncListItem& equipment() { return sync2.equipment; }
+  SyncListItem& craftingItems() { return sync2.craftingItems; }
+  const SyncListItem& inventory() const { return sync2.inventory; }
+  const SyncListItem& equipment() const { return sync2.equipment; }
+  const SyncListItem& craftingItems() const { return sync2.craftingItems; }
+  int32_t toolbarSelection() const { return sync2.toolbarSelection; }
+  void SetToolbarSelection(int32_t value);
+
+  // ---- stats: base plus the bonuses of every valid equipment slot ----
+  int32_t healthMax() const override;
+  int32_t damage() const override;
+  int32_t defense() const override;
+
+  // ---- inventory ----
+  int32_t GetInventoryIndexByName(const std::string& itemName) const;
+  int32_t InventorySlotsFree() const;
+  int32_t InventoryCountAmount(const std::string& itemName) const;
+  bool InventoryRemoveAmount(const std::string& itemName, int32_t amount);
+  bool InventoryCanAddAmount(const ItemTemplate& item, int32_t amount) const;
+  bool InventoryAddAmount(const ItemTemplate& item, int32_t amount);
+  // The inventory slot behind a toolbar position; -1 for an inventory without slots.
+  int32_t ToolbarToInventory(int32_t index) const;
+
+  // ---- equipment ----
+  int32_t GetEquipmentIndexByName(const std::string& itemName) const;
+  // Server: slotType is not empty and the item's category begins with it.
+  bool CanEquip(const std::string& slotType, const Item& item) const;
+  void SwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
+
+  // ---- commands (called on the owner's client; the bodies run on the server) ----
+  void CmdRespawn();
+  void CmdSwapInventoryInventory(int32_t fromIndex, int32_t toIndex);
+  void CmdInventorySplit(int32_t fromIndex, int32_t toIndex);
+  void CmdInventoryMerge(int32_t fromIndex, int32_t toIndex);
+  void CmdUseInventoryItem(int32_t index);
+  void CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
+  void CmdToolbarSelect(int32_t index);
+
+  // The command bodies, as the server runs them.
+  void DoRespawn();
+  void DoSwapInventoryInventory(int32_t fromIndex, int32_t toIndex);
+  void DoInventorySplit(int32_t fromIndex, int32_t toIndex);
+  void DoInventoryMerge(int32_t fromIndex, int32_t toIndex);
+  void DoUseInventoryItem(int32_t index);
+  void DoSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
+  void DoToolbarSelect(int32_t index);
+
+  bool OnSerialize(NetWriter& writer, bool initialState) override;
+  void OnDeserialize(NetReader& reader, bool initialState) override;
+  const RemoteMethodTable* RemoteMethods() const override;
+
+ protected:
+  void Awake() override;
+  std::string UpdateServer() override { return "IDLE"; }
+  void UpdateClient() override {}
+
+ private:
+  bool StateAllowsCommands() const;
+  bool ValidPair(int32_t fromIndex, int32_t toIndex, int32_t count) const;
+};
+
+}  // namespace vox

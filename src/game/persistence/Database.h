@@ -1,0 +1,70 @@
+#pragma once
+// The server's file storage under the data directory:
+//   <data dir>/Database/Characters/<name>   one character file per character (CharacterFile.h)
+//   <data dir>/Database/world.bin           the world (not here yet)
+//
+// A Database holds only its folder, fixed at construction, so several (tests, tools) can live side
+// by side; the server makes one from the resolved data directory and keeps it for the run. Every
+// operation opens, uses and closes its file before it returns, on the calling thread.
+//
+// Character names become file names unchanged. The login refuses every name that is not 1 to
+// maxNameLength characters of a-z, A-Z, 0-9 and '_'; this class refuses such names again, before
+// any path is formed, so no name can ever reach outside the Characters folder.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "game/persistence/CharacterRecord.h"
+
+namespace vox {
+
+// A refused character name, or a file or folder that cannot be read or written. The message names
+// the path and the reason.
+struct DatabaseError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Database {
+ public:
+  static constexpr int kDefaultMaxNameLength = 16;
+
+  // dataDir: the per-user data directory (ResolveDataDirectory). maxNameLength: the login's limit
+  // (charNameMaxLength); pass the same value so the two lines of defence agree.
+  explicit Database(const std::filesystem::path& dataDir, int maxNameLength = kDefaultMaxNameLength);
+
+  // dataDir joined with "Database".
+  static std::filesystem::path Path(const std::filesystem::path& dataDir);
+  const std::filesystem::path& Path() const { return path_; }
+  // Path() joined with "Characters".
+  std::filesystem::path CharactersPath() const;
+  // CharactersPath() joined with the name, no extension. Throws DatabaseError for a name that is
+  // not 1 to maxNameLength characters of a-z, A-Z, 0-9, '_' (every operation below checks the same).
+  std::filesystem::path CharacterPath(std::string_view name) const;
+  bool IsValidName(std::string_view name) const;
+
+  // True when anything stands at CharacterPath(name): a file, or something that is in the way of
+  // one (a folder), so that nothing ever creates a new character over it. Throws DatabaseError when
+  // that cannot be found out (a folder on the way cannot be searched).
+  bool CharacterExists(std::string_view name) const;
+
+  // Writes the character's file, replacing an older one in one step (AtomicFile.h): creates the
+  // Characters folder and its parents when missing. Throws DatabaseError when the file cannot be
+  // written (the old file, if any, stays as it was and no temporary file is left), and
+  // CharacterFileError when the record has an item name XML cannot carry (nothing is written).
+  void SaveCharacter(std::string_view name, const CharacterRecord& record) const;
+
+  // Reads the character's file. Logs its path (info). No file: logs the warning
+  // "couldnt load character data:<path>" and returns nullopt. A file that cannot be read throws
+  // DatabaseError; one that does not parse throws CharacterFileError whose message starts with the
+  // path. Loading only reads: on every path the file stays byte for byte as it was and nothing is
+  // created. A caller that gets an error must not save that character until it loads again, or the
+  // save would replace the only copy of it.
+  std::optional<CharacterRecord> LoadCharacter(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+  int maxNameLength_;
+};
+
+}  // namespace vox

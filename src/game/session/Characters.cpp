@@ -1,0 +1,114 @@
+#include "game/session/Characters.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateRegistry.h"
+#include "game/data/ItemTemplate.h"
+#include "game/entities/Player.h"
+
+namespace vox {
+
+namespace {
+
+GameObject* InstantiatePlayer(Scene& scene, const std::string& name) {
+  const TemplateRegistry::Entry* entry = scene.templates != nullptr ? scene.templates->Find("Player") : nullptr;
+  if (entry == nullptr) return nullptr;
+  GameObject* object = scene.templates->Instantiate(scene, entry->assetId);
+  object->name = name;
+  return object;
+}
+
+Item ItemOrEmpty(const std::string& templateName) {
+  auto it = ItemTemplate::dict().find(templateName);
+  if (templateName.empty() || it == ItemTemplate::dict().end()) return Item{};
+  return MakeItem(it->second, 1);
+}
+
+}  // namespace
+
+CharacterRecord RecordOf(const Player& player) {
+  CharacterRecord record;
+  record.position = player.Object().transform.position;
+  record.health = player.health();
+  record.toolbarSelection = player.toolbarSelection();
+  record.inventory = player.inventory().Items();
+  record.equipment = player.equipment().Items();
+  record.craftingItems = player.craftingItems().Items();
+  return record;
+}
+
+bool Characters::Exists(const std::string& name) const { return database_.CharacterExists(name); }
+
+bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPosition) {
+  GameObject* object = InstantiatePlayer(scene, name);
+  if (object == nullptr) {
+    spdlog::warn("couldnt create character:{}", name);
+    return false;
+  }
+  Player& player = *object->GetComponent<Player>();
+  object->transform.position = startPosition;
+  spdlog::warn("TODO verify that startpos is not inside a block or prevent from building one there");
+  for (int32_t i = 0; i < player.inventorySize; ++i) {
+    player.inventory().Add(i < static_cast<int32_t>(player.defaultItems.size()) ? ItemOrEmpty(player.defaultItems[i]) : Item{});
+  }
+  for (const std::string& slotType : player.equipmentTypes) {
+    Item chosen;
+    for (const std::string& candidate : player.defaultEquipment) {
+      Item item = ItemOrEmpty(candidate);
+      if (item.valid && player.CanEquip(slotType, item)) {
+        chosen = item;
+        break;
+      }
+    }
+    player.equipment().Add(chosen);
+  }
+  for (int32_t i = 0; i < player.craftingSize; ++i) player.craftingItems().Add(Item{});
+  player.SetHealth(player.healthMax());
+  bool saved = Save(player);
+  scene.Destroy(*object);
+  return saved;
+}
+
+GameObject* Characters::Load(Scene& scene, const std::string& name) {
+  std::string path = database_.CharacterPath(name).string();
+  spdlog::info("{}", path);
+  std::optional<CharacterRecord> record;
+  try {
+    record = database_.LoadCharacter(name);
+  } catch (const std::exception& error) {
+    spdlog::error("character file {} cannot be read, left as it is: {}", path, error.what());
+    return nullptr;
+  }
+  if (!record) return nullptr;  // "couldnt load character data:" logged by the database
+  GameObject* object = InstantiatePlayer(scene, name);
+  if (object == nullptr) {
+    spdlog::warn("couldnt load character data:{}", path);
+    return nullptr;
+  }
+  Player& player = *object->GetComponent<Player>();
+  object->transform.position = record->position;
+  spdlog::warn("TODO verify that position is not inside a block");
+  player.SetHealth(record->health);  // equipment still empty: capped by the health without it
+  player.SetToolbarSelection(record->toolbarSelection);
+  auto fill = [](SyncListItem& list, const std::vector<Item>& items) {
+    for (const Item& item : items) list.Add(item.valid && TemplateExists(item) ? item : Item{});
+  };
+  fill(player.inventory(), record->inventory);
+  fill(player.equipment(), record->equipment);
+  fill(player.craftingItems(), record->craftingItems);
+  player.ClearAllDirtyBits();  // a fresh object: its state travels whole in the spawn
+  return object;
+}
+
+bool Characters::Save(const Player& player) {
+  try {
+    database_.SaveCharacter(player.Object().name, RecordOf(player));
+    return true;
+  } catch (const std::exception& error) {
+    spdlog::error("character {} could not be saved: {}", player.Object().name, error.what());
+    return false;
+  }
+}
+
+}  // namespace vox

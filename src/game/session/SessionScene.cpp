@@ -1,0 +1,27 @@
+#include "game/session/SessionScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/net/NetworkStartPosition.h"
+#include "game/session/GameTemplates.h"
+#include "game/session/NetworkManagerSandbox.h"
+
+namespace vox {
+
+NetworkManagerSandbox& CreateSessionObjects(Scene& scene, const std::string& dataDir) {
+  scene.templates = &GameTemplates();
+  const nlohmann::json layout = LoadJsonFile(AssetsDir() / "scene.json");
+  int index = 0;
+  for (const auto& point : layout.at("startPoints")) {
+    GameObject& start = scene.CreateObject("StartPoint" + std::to_string(index++));
+    start.transform.position = glm::vec3(point.at(0).get<float>(), point.at(1).get<float>(), point.at(2).get<float>());
+    start.AddComponent<NetworkStartPosition>();
+  }
+  auto& session = scene.CreateObject("NetworkManager").AddComponent<NetworkManagerSandbox>();
+  session.dataDir = dataDir;
+  return session;
+}
+
+}  // namespace vox

@@ -1,0 +1,264 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "game/persistence/CharacterFile.h"
+#include "game/persistence/Database.h"
+#include "support/LogCapture.h"
+
+namespace vox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data directory of its own per test, removed afterwards.
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir_ = fs::temp_directory_path() /
+               ("voxsand-persistence-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dataDir_, ignored);
+  }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Every entry under a folder, relative to it.
+  static std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      entries.insert(fs::relative(entry.path(), folder).string());
+    }
+    return entries;
+  }
+
+  static CharacterRecord Character(int seed, size_t inventorySlots) {
+    CharacterRecord record;
+    record.position = {0.5f * static_cast<float>(seed), 40.25f, -7.0f};
+    record.health = 10 + seed;
+    record.toolbarSelection = seed % 8;
+    for (size_t i = 0; i < inventorySlots; ++i) {
+      record.inventory.push_back({"Stone" + std::to_string(seed), i % 2 == 0, static_cast<int32_t>(i)});
+    }
+    record.equipment.resize(8);
+    record.craftingItems.resize(4);
+    return record;
+  }
+
+  fs::path dataDir_;
+};
+
+TEST_F(DatabaseTest, PathsFollowTheDataDirectory) {
+  const Database database(dataDir_);
+  EXPECT_EQ(Database::Path(dataDir_), dataDir_ / "Database");
+  EXPECT_EQ(database.Path(), dataDir_ / "Database");
+  EXPECT_EQ(database.CharactersPath(), dataDir_ / "Database" / "Characters");
+  EXPECT_EQ(database.CharacterPath("Alice_2"), dataDir_ / "Database" / "Characters" / "Alice_2");
+}
+
+TEST_F(DatabaseTest, NamesThatCouldFormAPathAreRefusedBeforeAnyFileIsTouched) {
+  const Database database(dataDir_);
+  const std::string refused[] = {
+      "",       ".",      "..",         "../x",   "a/b",      "/etc/passwd", "a\\b", "a b",
+      "Alice.", "-rf",    "\xC3\xA9t\xC3\xA9", std::string("Al\0ce", 5),      "C:x",  "Seventeen_chars_x",
+  };
+  for (const std::string& name : refused) {
+    EXPECT_THROW(database.CharacterPath(name), DatabaseError) << name;
+    EXPECT_THROW(database.CharacterExists(name), DatabaseError) << name;
+    EXPECT_THROW(database.SaveCharacter(name, Character(1, 2)), DatabaseError) << name;
+    EXPECT_THROW(database.LoadCharacter(name), DatabaseError) << name;
+  }
+  EXPECT_TRUE(Entries(dataDir_).empty());
+
+  for (const char* name : {"a", "_", "Z_9", "Sixteen_chars_xy"}) EXPECT_NO_THROW(database.CharacterPath(name)) << name;
+  const Database longerNames(dataDir_, 20);
+  EXPECT_NO_THROW(longerNames.CharacterPath("Twenty_characters_ab"));
+  EXPECT_THROW(longerNames.CharacterPath("Twenty_one_characters"), DatabaseError);
+}
+
+TEST_F(DatabaseTest, SaveCreatesTheFoldersAndLoadGivesTheSameRecord) {
+  const Database database(dataDir_ / "not" / "yet");
+  const CharacterRecord record = Character(3, 30);
+  EXPECT_FALSE(database.CharacterExists("Alice"));
+
+  database.SaveCharacter("Alice", record);
+
+  EXPECT_TRUE(database.CharacterExists("Alice"));
+  EXPECT_EQ(Contents(database.CharacterPath("Alice")), CharacterFile::Write(record));
+  EXPECT_EQ(database.LoadCharacter("Alice"), record);
+  EXPECT_EQ(Entries(database.Path()), (std::set<std::string>{"Characters", "Characters/Alice"}));
+}
+
+TEST_F(DatabaseTest, SaveReplacesTheOldFileAndLeavesNoTemporaryFile) {
+  const Database database(dataDir_);
+  database.SaveCharacter("Alice", Character(1, 30));
+  database.SaveCharacter("Alice", Character(2, 3));
+  database.SaveCharacter("Bob", Character(4, 0));
+
+  EXPECT_EQ(database.LoadCharacter("Alice"), Character(2, 3));
+  EXPECT_EQ(database.LoadCharacter("Bob"), Character(4, 0));
+  EXPECT_EQ(Entries(database.CharactersPath()), (std::set<std::string>{"Alice", "Bob"}));
+}
+
+TEST_F(DatabaseTest, NoFileGivesNothingAndTheWarningWithThePath) {
+  const Database database(dataDir_);
+  test::LogCapture log;
+
+  EXPECT_EQ(database.LoadCharacter("Nobody"), std::nullopt);
+
+  const std::string path = database.CharacterPath("Nobody").string();
+  EXPECT_TRUE(log.Has(path));
+  EXPECT_TRUE(log.Has("couldnt load character data:" + path));
+  EXPECT_TRUE(Entries(dataDir_).empty());
+}
+
+TEST_F(DatabaseTest, AFileThatDoesNotParseFailsWithItsPathAndStaysAsItWas) {
+  const Database database(dataDir_);
+  database.SaveCharacter("Alice", Character(5, 30));
+  const std::string good = Contents(database.CharacterPath("Alice"));
+  const std::string garbled[] = {
+      "",
+      good.substr(0, good.size() / 3),
+      std::string(good).replace(good.find("<health>"), 8, "<health>x"),
+      std::string("\x00\x01\x02 binary junk \xFF", 17),
+  };
+  for (const std::string& bytes : garbled) {
+    Put(database.CharacterPath("Alice"), bytes);
+    const auto written = fs::last_write_time(database.CharacterPath("Alice"));
+    test::LogCapture log;
+    try {
+      database.LoadCharacter("Alice");
+      ADD_FAILURE() << "loaded a garbled file";
+    } catch (const CharacterFileError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(database.CharacterPath("Alice").string() + ": ", 0), 0u)
+          << error.what();
+    }
+    EXPECT_EQ(Contents(database.CharacterPath("Alice")), bytes);
+    EXPECT_EQ(fs::last_write_time(database.CharacterPath("Alice")), written);
+    EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});
+    EXPECT_EQ(log.CountStartingWith("couldnt load"), 0u);
+    // The caller's test before it creates a new character still sees the file.
+    EXPECT_TRUE(database.CharacterExists("Alice"));
+  }
+}
+
+TEST_F(DatabaseTest, ARecordThatCannotBeWrittenLeavesTheOldFile) {
+  const Database database(dataDir_);
+  database.SaveCharacter("Alice", Character(1, 3));
+  const std::string before = Contents(database.CharacterPath("Alice"));
+  CharacterRecord bad = Character(2, 3);
+  bad.equipment[2].name = "bell\x07";
+
+  EXPECT_THROW(database.SaveCharacter("Alice", bad), CharacterFileError);
+
+  EXPECT_EQ(Contents(database.CharacterPath("Alice")), before);
+  EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});
+}
+
+// The file size limit makes write(2) fail half way through the temporary file (EFBIG), a real
+// failure in the middle of a save.
+TEST_F(DatabaseTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile) {
+  const Database database(dataDir_);
+  database.SaveCharacter("Alice", Character(1, 0));
+  const std::string before = Contents(database.CharacterPath("Alice"));
+  ASSERT_LT(before.size(), 2000u);
+
+  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit previousLimit{};
+  ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+  rlimit limit = previousLimit;
+  limit.rlim_cur = 2000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  try {
+    database.SaveCharacter("Alice", Character(2, 30));
+    ADD_FAILURE() << "a write past the size limit was reported as saved";
+  } catch (const DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find(database.CharacterPath("Alice").string()), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  ::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(Contents(database.CharacterPath("Alice")), before);
+  EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});
+}
+
+TEST_F(DatabaseTest, SomethingInTheWayIsReportedAndNeverReplaced) {
+  const Database database(dataDir_);
+  // A folder where the file belongs: it counts as existing, so no new character is made over it,
+  // loading it is an error (not "no file"), and a save fails without a trace.
+  Put(database.CharacterPath("Alice") / "keep", "precious");
+  EXPECT_TRUE(database.CharacterExists("Alice"));
+  EXPECT_THROW(database.LoadCharacter("Alice"), DatabaseError);
+  EXPECT_THROW(database.SaveCharacter("Alice", Character(1, 3)), DatabaseError);
+  EXPECT_EQ(Contents(database.CharacterPath("Alice") / "keep"), "precious");
+  EXPECT_EQ(Entries(database.CharactersPath()), (std::set<std::string>{"Alice", "Alice/keep"}));
+
+  // A file where the Characters folder belongs.
+  const Database blocked(dataDir_ / "other");
+  Put(blocked.CharactersPath(), "not a folder");
+  EXPECT_FALSE(blocked.CharacterExists("Bob"));
+  EXPECT_THROW(blocked.SaveCharacter("Bob", Character(1, 3)), DatabaseError);
+  EXPECT_EQ(Contents(blocked.CharactersPath()), "not a folder");
+}
+
+// A process killed at any moment of a save leaves the old file or the new one, whole. (A save
+// that truncated the file and wrote it in place would leave a torn one in some of these runs.)
+TEST_F(DatabaseTest, AProcessKilledWhileSavingLeavesAWholeFile) {
+  const Database database(dataDir_);
+  const CharacterRecord first = Character(1, 30);
+  const CharacterRecord second = Character(2, 3);
+  database.SaveCharacter("Alice", first);
+
+  for (int run = 0; run < 25; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        for (int i = 0;; ++i) database.SaveCharacter("Alice", i % 2 == 0 ? second : first);
+      } catch (...) {
+        ::_exit(1);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + 397 * run));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself";
+
+    const auto loaded = database.LoadCharacter("Alice");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(*loaded == first || *loaded == second) << "run " << run;
+  }
+  // What a kill can leave behind is a temporary file, which no character name can be.
+  for (const std::string& entry : Entries(database.CharactersPath())) {
+    EXPECT_TRUE(entry == "Alice" || entry.rfind(".Alice.tmp.", 0) == 0) << entry;
+  }
+}
+
+}  // namespace
+}  // namespace vox

@@ -1,0 +1,67 @@
+#pragma once
+// A scene with helpers to place voxels and moving shapes, for the physics tests.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace vox {
+
+class PhysicsTestScene {
+ public:
+  Scene scene;
+
+  PhysicsWorld& World() { return PhysicsWorld::Of(scene); }
+
+  // A static unit box filling the cell [x, x+1) x [y, y+1) x [z, z+1), the object at its centre.
+  BoxCollider& Voxel(int x, int y, int z, int layer = 0) {
+    GameObject& object = scene.CreateObject("voxel");
+    object.layer = layer;
+    object.transform.position = glm::vec3(x, y, z) + glm::vec3(0.5f);
+    return object.AddComponent<BoxCollider>(glm::vec3(1.0f), true);
+  }
+
+  // A static box of any size, e.g. one spanning several cells.
+  BoxCollider& StaticBox(glm::vec3 centre, glm::vec3 size, int layer = 0) {
+    GameObject& object = scene.CreateObject("static box");
+    object.layer = layer;
+    object.transform.position = centre;
+    return object.AddComponent<BoxCollider>(size, true);
+  }
+
+  BoxCollider& MovingBox(glm::vec3 centre, glm::vec3 size, int layer = 0) {
+    GameObject& object = scene.CreateObject("box");
+    object.layer = layer;
+    object.transform.position = centre;
+    auto& box = object.AddComponent<BoxCollider>();
+    box.size = size;
+    return box;
+  }
+
+  SphereCollider& Sphere(glm::vec3 centre, float radius, int layer = 0) {
+    GameObject& object = scene.CreateObject("sphere");
+    object.layer = layer;
+    object.transform.position = centre;
+    auto& sphere = object.AddComponent<SphereCollider>();
+    sphere.radius = radius;
+    return sphere;
+  }
+
+  CapsuleCollider& Capsule(glm::vec3 centre, float radius, float height, int layer = 0) {
+    GameObject& object = scene.CreateObject("capsule");
+    object.layer = layer;
+    object.transform.position = centre;
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.radius = radius;
+    capsule.height = height;
+    return capsule;
+  }
+};
+
+}  // namespace vox
