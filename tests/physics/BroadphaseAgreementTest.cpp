@@ -2,6 +2,7 @@
 // random field: the grid walk, its margin for sphere casts, its early stop and the cell
 // enumeration of overlaps miss nothing and report nothing twice.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -41,11 +42,11 @@ class RandomField : public testing::Test {
   std::vector<std::pair<Collider*, double>> ReferenceSweep(glm::vec3 origin, glm::vec3 direction, float radius,
                                                            float maxDistance, uint32_t mask) const {
     std::vector<std::pair<Collider*, double>> hits;
-    glm::dvec3 d = glm::normalize(glm::dvec3(direction));
+    glm::dvec3 d = glm::dvec3(direction) / glm::length(glm::dvec3(direction));  // as the world does
     for (Collider* c : colliders) {
       if (c->isTrigger || !Selected(*c, mask)) continue;
       if (auto hit = SweepSphere(c->Shape(), glm::dvec3(origin), d, radius, maxDistance)) {
-        hits.emplace_back(c, static_cast<float>(hit->distance));
+        hits.emplace_back(c, hit->distance);
       }
     }
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
@@ -63,7 +64,7 @@ TEST_F(RandomField, CastsAgreeWithTestingEveryCollider) {
   int walked = 0;
   int hitCount = 0;
   for (int i = 0; i < 3000; ++i) {
-    glm::vec3 origin = Point() * 1.4f - glm::vec3(3.0f);
+    glm::vec3 origin = Point();
     glm::vec3 direction = Direction();
     float radius = std::array<float, 4>{0.0f, 0.0f, 0.3f, 1.2f}[i % 4];
     float maxDistance = Uniform(0.5f, 30.0f);

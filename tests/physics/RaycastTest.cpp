@@ -151,7 +151,9 @@ TEST_F(FrontAndBehind, LayerMaskSelectsLayers) {
     SCOPED_TRACE(testing::Message() << "mask " << c.mask);
     auto hit = Cast(c.mask);
     ASSERT_EQ(hit.has_value(), c.distance >= 0.0f);
-    if (hit) EXPECT_FLOAT_EQ(hit->distance, c.distance);
+    if (hit) {
+      EXPECT_FLOAT_EQ(hit->distance, c.distance);
+    }
   }
 }
 
@@ -195,6 +197,16 @@ TEST_F(FrontAndBehind, ARayStartingInsideAColliderSeesPastIt) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, &behind);
   EXPECT_FLOAT_EQ(hit->distance, 5.5f);
+
+  // From inside the bottom end of a tall capsule, up along its axis: not into its top end.
+  t.Capsule({6.5f, 5.0f, 0.5f}, 0.5f, 6.0f);  // from y = 2 to 8
+  BoxCollider& above = t.Voxel(6, 12, 0);
+  auto up = t.World().Raycast({6.5f, 2.2f, 0.5f}, {0.0f, 1.0f, 0.0f}, 20.0f);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->collider, &above);
+  auto sweptUp = t.World().SphereCast({6.5f, 2.5f, 0.5f}, 0.2f, {0.0f, 1.0f, 0.0f}, 20.0f);
+  ASSERT_TRUE(sweptUp);
+  EXPECT_EQ(sweptUp->collider, &above);
 }
 
 TEST_F(FrontAndBehind, MovingShapesAreFoundAtTheirNewPlace) {

@@ -115,7 +115,9 @@ TEST(SphereCast, ReachesBoxesSeveralCellsBesideItsPath) {
     // Along x at z beyond the voxel's side z = 1, radius 1.7.
     auto hit = t.World().SphereCast({0.0f, 0.5f, 1.0f + c.offset}, 1.7f, {1, 0, 0}, 30.0f);
     EXPECT_EQ(hit.has_value(), c.hit);
-    if (hit) EXPECT_EQ(hit->collider, &voxel);
+    if (hit) {
+      EXPECT_EQ(hit->collider, &voxel);
+    }
     EXPECT_FALSE(t.World().LastQueryStats().scannedAll);
   }
 }

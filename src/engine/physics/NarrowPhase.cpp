@@ -235,7 +235,9 @@ double SegmentBoxDistanceSq(const glm::dvec3& a, const glm::dvec3& b, const glm:
       if (t > 0.0 && t < 1.0) breaks[count++] = t;
     }
   }
-  std::sort(breaks.begin(), breaks.begin() + static_cast<std::ptrdiff_t>(count));
+  for (size_t i = 1; i < count; ++i) {  // insertion sort of at most eight values
+    for (size_t j = i; j > 0 && breaks[j] < breaks[j - 1]; --j) std::swap(breaks[j], breaks[j - 1]);
+  }
   double best = std::min(PointBoxDistanceSq(a, min, max), PointBoxDistanceSq(b, min, max));
   for (size_t piece = 0; piece + 1 < count; ++piece) {
     double t0 = breaks[piece];

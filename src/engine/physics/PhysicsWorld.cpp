@@ -290,12 +290,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  uint32_t layerMask) const {
-  std::vector<RaycastHit> hits;
-  Cast(origin, direction, 0.0f, maxDistance, layerMask, &hits);
-  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  std::vector<ExactHit> exact;
+  Cast(origin, direction, 0.0f, maxDistance, layerMask, &exact);
+  std::sort(exact.begin(), exact.end(), [](const ExactHit& a, const ExactHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
-    return a.collider->Id() < b.collider->Id();
+    return a.hit.collider->Id() < b.hit.collider->Id();
   });
+  std::vector<RaycastHit> hits;
+  hits.reserve(exact.size());
+  for (const ExactHit& entry : exact) hits.push_back(entry.hit);
   return hits;
 }
 
@@ -305,7 +308,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radiu
 }
 
 std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 direction, float radius, float maxDistance,
-                                             uint32_t layerMask, std::vector<RaycastHit>* all) const {
+                                             uint32_t layerMask, std::vector<ExactHit>* all) const {
   stats_ = QueryStats{};
   if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
   if (std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
@@ -326,7 +329,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
     auto hit = SweepSphere(shape, o, d, r, reach);
     if (!hit) return true;
     if (all != nullptr) {
-      all->push_back(ToHit(collider, *hit));
+      all->push_back(ExactHit{hit->distance, ToHit(collider, *hit)});
     } else if (bestCollider == nullptr || hit->distance < best.distance ||
                (hit->distance == best.distance && collider.Id() < bestCollider->Id())) {
       bestCollider = &collider;

@@ -115,8 +115,14 @@ class PhysicsWorld : public Component {
   void ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const;
   template <class Visit>
   bool VisitCell(Cell cell, Visit& visit) const;
+  // A hit with its distance before rounding to float, so ties sort the same way as they compare.
+  struct ExactHit {
+    double distance;
+    RaycastHit hit;
+  };
+  // The nearest hit, or every hit into `all` (unsorted) when it is given.
   std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction, float radius, float maxDistance,
-                                 uint32_t layerMask, std::vector<RaycastHit>* all) const;
+                                 uint32_t layerMask, std::vector<ExactHit>* all) const;
 
   const Scene* scene_ = nullptr;
   bool serving_ = false;  // holds the scene's table entry

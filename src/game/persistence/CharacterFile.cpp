@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,11 @@ void AppendList(std::string& out, std::string_view wrapper, const std::vector<It
 
 // [SECTION] Read ----------------------------------------------------------------------------------
 
-std::string Tag(pugi::xml_node node) { return "<" + std::string(node.name()) + ">"; }
+// "<name>" for messages; a long name is cut.
+std::string Tag(pugi::xml_node node) {
+  const std::string_view name = node.name();
+  return "<" + std::string(name.substr(0, 40)) + (name.size() > 40 ? "...>" : ">");
+}
 
 class Reader {
  public:
@@ -196,51 +201,53 @@ class Reader {
 
   // The value a wrapper holds: exactly one element, named valueName.
   pugi::xml_node Wrapped(pugi::xml_node wrapper, size_t role, std::string_view valueName) const {
-    const std::string what = Tag(wrapper) + " (" + std::string(kRoles[role]) + ")";
     const std::vector<pugi::xml_node> inside = Elements(wrapper);
+    const auto what = [&] { return Tag(wrapper) + " (" + std::string(kRoles[role]) + ")"; };
     if (inside.size() != 1) {
-      Fail(wrapper, what + " holds " + std::to_string(inside.size()) + " elements; it must hold one <" +
+      Fail(wrapper, what() + " holds " + std::to_string(inside.size()) + " elements; it must hold one <" +
                         std::string(valueName) + ">");
     }
     if (std::string_view(inside[0].name()) != valueName) {
-      Fail(inside[0], what + " holds " + Tag(inside[0]) + "; it must hold <" + std::string(valueName) + ">");
+      Fail(inside[0], what() + " holds " + Tag(inside[0]) + "; it must hold <" + std::string(valueName) + ">");
     }
     return inside[0];
   }
 
+  // "<hp> (health)" for a child of <character> under another name, else "<health>".
+  static std::string Describe(pugi::xml_node element, std::string_view role) {
+    std::string text = Tag(element);
+    if (!role.empty() && role != element.name()) text += " (" + std::string(role) + ")";
+    return text;
+  }
+
   // All text of a value element (CDATA sections and text split by comments joined), unchanged.
-  // `what` names the element in a message.
-  std::string Text(pugi::xml_node element, const std::string& what) const {
+  // `role` is what the element stands for, for messages (empty: its own name).
+  std::string Text(pugi::xml_node element, std::string_view role = {}) const {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) return first.value();
     std::string text;
     for (const pugi::xml_node child : element.children()) {
       if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
         text += child.value();
       } else if (child.type() == pugi::node_element) {
-        Fail(child, what + " holds the element " + Tag(child) + " where a value belongs");
+        Fail(child, Describe(element, role) + " holds the element " + Tag(child) + " where a value belongs");
       }
     }
     return text;
   }
 
-  std::string Describe(pugi::xml_node element, std::string_view role) const {
-    std::string text = Tag(element);
-    if (role != element.name()) text += " (" + std::string(role) + ")";
-    return text;
-  }
-
-  int32_t ReadInt32(pugi::xml_node element, std::string_view role) const {
-    const std::string what = Describe(element, role);
-    const std::string text = Text(element, what);
+  int32_t ReadInt32(pugi::xml_node element, std::string_view role = {}) const {
+    const std::string text = Text(element, role);
     const auto value = ParseInt32(text);
     if (!value) {
-      Fail(element, what + " holds " + QuoteForMessage(text) +
+      Fail(element, Describe(element, role) + " holds " + QuoteForMessage(text) +
                         ", which is not a 32-bit integer (or out of its range)");
     }
     return *value;
   }
 
   float ReadFloat(pugi::xml_node element) const {
-    const std::string text = Text(element, Tag(element));
+    const std::string text = Text(element);
     const auto value = ParseFloat(text);
     if (!value) {
       Fail(element, Tag(element) + " holds " + QuoteForMessage(text) +
@@ -250,7 +257,7 @@ class Reader {
   }
 
   bool ReadBool(pugi::xml_node element) const {
-    const std::string text = Text(element, Tag(element));
+    const std::string text = Text(element);
     const auto value = ParseBool(text);
     if (!value) Fail(element, Tag(element) + " holds " + QuoteForMessage(text) + ", which is not true or false");
     return *value;
@@ -268,9 +275,9 @@ class Reader {
     std::vector<Item> items;
     for (const pugi::xml_node entry : array.children("Item")) {
       Item item;
-      if (const pugi::xml_node name = entry.child("name")) item.name = Text(name, Tag(name));
+      if (const pugi::xml_node name = entry.child("name")) item.name = Text(name);
       if (const pugi::xml_node valid = entry.child("valid")) item.valid = ReadBool(valid);
-      if (const pugi::xml_node amount = entry.child("amount")) item.amount = ReadInt32(amount, "amount");
+      if (const pugi::xml_node amount = entry.child("amount")) item.amount = ReadInt32(amount);
       items.push_back(std::move(item));
     }
     return items;

@@ -242,6 +242,11 @@ std::optional<XmlTextFault> FindXmlTextFault(std::string_view document) {
   };
   for (size_t i = 0; i < document.size();) {
     const char c = document[i];
+    // Most bytes are plain ASCII text or markup.
+    if ((c >= 0x20 && c < 0x7F && c != '<' && c != '&') || c == '\n' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     if (i >= sectionEnd && c == '<') {
       const std::string_view rest = document.substr(i);
       if (rest.starts_with("<!--")) {

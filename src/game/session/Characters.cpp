@@ -71,13 +71,13 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
 }
 
 GameObject* Characters::Load(Scene& scene, const std::string& name) {
-  std::string path = database_.CharacterPath(name).string();
-  spdlog::info("{}", path);
+  std::string path;
   std::optional<CharacterRecord> record;
   try {
-    record = database_.LoadCharacter(name);
+    path = database_.CharacterPath(name).string();
+    record = database_.LoadCharacter(name);  // logs the path
   } catch (const std::exception& error) {
-    spdlog::error("character file {} cannot be read, left as it is: {}", path, error.what());
+    spdlog::error("character file {} cannot be read, left as it is: {}", path.empty() ? name : path, error.what());
     return nullptr;
   }
   if (!record) return nullptr;  // "couldnt load character data:" logged by the database
