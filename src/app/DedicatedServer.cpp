@@ -1,6 +1,10 @@
 #include "DedicatedServer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <iostream>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -25,7 +29,27 @@ int RunDedicatedServer(const AppOptions& options, const Tuning& tuning, bool hea
     std::cerr << "voxsand: " << session.LastError() << "\n";
     return 2;
   }
-  MainLoop(scene).Run(&stop);
+  // tickStatsInterval > 0: every that many seconds one line with the frames' work time (without
+  // the sleep that holds the tick rate), nearest-rank p50 and p99, and the max.
+  const double statsInterval = tuning.GetDouble("NetworkManager.tickStatsInterval");
+  std::vector<double> workMs;
+  auto statsStart = std::chrono::steady_clock::now();
+  auto tickStats = [&](double workSeconds) {
+    workMs.push_back(workSeconds * 1000.0);
+    auto now = std::chrono::steady_clock::now();
+    double elapsed = std::chrono::duration<double>(now - statsStart).count();
+    if (elapsed < statsInterval) return;
+    std::sort(workMs.begin(), workMs.end());
+    auto rank = [&](double fraction) {
+      size_t index = static_cast<size_t>(std::ceil(fraction * static_cast<double>(workMs.size())));
+      return workMs[std::clamp<size_t>(index, 1, workMs.size()) - 1];
+    };
+    spdlog::info("tick: {} frames in {:.1f} s, work p50 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms, {} connections",
+                 workMs.size(), elapsed, rank(0.50), rank(0.99), workMs.back(), session.Server().Connections().size());
+    workMs.clear();
+    statsStart = now;
+  };
+  MainLoop(scene).Run(&stop, {}, statsInterval > 0.0 ? std::function<void(double)>(tickStats) : nullptr);
   spdlog::info("stopping server");
   session.StopServer();
   return 0;

@@ -1,6 +1,8 @@
 // The real programs on 127.0.0.1: a dedicated voxsand server and voxsand-bots, read through the
 // bots' JSON lines and the exit codes.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -111,6 +113,41 @@ TEST_F(EndToEnd, IdleBotsHoldTheirNamesUntilTheDuration) {
   EXPECT_EQ(events[2]["event"], "spawned");
   EXPECT_EQ(events.back()["event"], "disconnected");
   EXPECT_GE(events.back()["t"].get<double>(), 2.0);
+}
+
+// Applies a bot's list events to the inventory its spawned event showed.
+nlohmann::json FinalInventory(const std::vector<nlohmann::json>& events) {
+  nlohmann::json inventory;
+  for (const auto& event : events) {
+    if (event["event"] == "spawned") inventory = event["inventory"];
+    if (event["event"] == "list" && event["list"] == "inventory") {
+      inventory[event["index"].get<size_t>()] =
+          event["name"].is_null() ? nlohmann::json(nullptr) : nlohmann::json{{"name", event["name"]}, {"amount", event["amount"]}};
+    }
+  }
+  return inventory;
+}
+
+TEST_F(EndToEnd, ACharacterComesBackAsItWasLeft) {
+  auto server = StartServer();
+  const std::string address = "127.0.0.1:" + std::to_string(port_);
+  Process shuffle({kBots, "--connect", address, "--name", "Keeper", "--scenario", "inventory", "--duration", "3"}, dir_,
+                  "shuffle");
+  ASSERT_EQ(shuffle.Wait(20s), 0) << shuffle.Stderr();
+  auto first = EventsOf(JsonLines(shuffle.Stdout()), 0);
+  size_t changes = std::count_if(first.begin(), first.end(), [](const auto& e) { return e["event"] == "list"; });
+  EXPECT_GT(changes, 0u) << shuffle.Stdout();
+  ASSERT_TRUE(server->WaitForStderr("saved:Keeper", 10s));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "Database" / "Characters" / "Keeper"));
+
+  Process back({kBots, "--connect", address, "--name", "Keeper", "--scenario", "idle", "--duration", "1"}, dir_, "back");
+  ASSERT_EQ(back.Wait(20s), 0);
+  auto second = EventsOf(JsonLines(back.Stdout()), 0);
+  auto spawned = std::find_if(second.begin(), second.end(), [](const auto& e) { return e["event"] == "spawned"; });
+  ASSERT_NE(spawned, second.end()) << back.Stdout();
+  EXPECT_EQ((*spawned)["inventory"], FinalInventory(first));
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
 }
 
 TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {

@@ -1,5 +1,5 @@
-// The hash grid against a plain map under random inserts and erases: probe runs and the
-// backward-shift deletion keep every listing findable.
+// The hash grid against a plain map under random inserts and erases: bricks coming and going,
+// probe runs and the backward-shift deletion keep every listing findable.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -15,11 +15,10 @@ namespace {
 
 using Key = std::tuple<int32_t, int32_t, int32_t>;
 
-Collider* Fake(int n) { return reinterpret_cast<Collider*>(static_cast<uintptr_t>(n) * 16 + 16); }
 
-std::vector<Collider*> Listed(const CellGrid& grid, const Key& key) {
-  std::vector<Collider*> found;
-  grid.ForEachIn(Cell{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, [&](Collider* c) { found.push_back(c); });
+std::vector<uint32_t> Listed(const CellGrid& grid, const Key& key) {
+  std::vector<uint32_t> found;
+  grid.ForEachIn(Cell{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, [&](uint32_t c) { found.push_back(c); });
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -29,7 +28,7 @@ TEST(CellGrid, MatchesAMapUnderRandomInsertsAndErases) {
   // A small key range so cells collect several colliders, negative cells included, and the table
   // grows and shrinks through long probe runs.
   std::uniform_int_distribution<int32_t> coordinate(-6, 6);
-  std::map<Key, std::vector<Collider*>> reference;
+  std::map<Key, std::vector<uint32_t>> reference;
   CellGrid grid;
   int next = 0;
   size_t listings = 0;
@@ -39,12 +38,12 @@ TEST(CellGrid, MatchesAMapUnderRandomInsertsAndErases) {
     auto& list = reference[key];
     bool insert = list.empty() || rng() % 100 < (round < 10000 ? 60 : 35);
     if (insert) {
-      Collider* c = Fake(next++);
+      uint32_t c = static_cast<uint32_t>(next++);
       grid.Insert(cell, c);
       list.push_back(c);
       ++listings;
     } else {
-      Collider* c = list[rng() % list.size()];
+      uint32_t c = list[rng() % list.size()];
       EXPECT_TRUE(grid.Erase(cell, c));
       EXPECT_FALSE(grid.Erase(cell, c));  // only listed once
       list.erase(std::find(list.begin(), list.end(), c));
@@ -53,27 +52,51 @@ TEST(CellGrid, MatchesAMapUnderRandomInsertsAndErases) {
     if (round % 500 == 0 || round == 19999) {
       size_t cells = 0;
       for (auto& [k, expected] : reference) {
-        std::vector<Collider*> sorted = expected;
+        std::vector<uint32_t> sorted = expected;
         std::sort(sorted.begin(), sorted.end());
         ASSERT_EQ(Listed(grid, k), sorted);
         if (!expected.empty()) ++cells;
       }
       ASSERT_EQ(grid.CellCount(), cells);
       ASSERT_EQ(grid.ListingCount(), listings);
+      // A box scan sees exactly the listings of the cells in the box, across brick borders.
+      for (int box = 0; box < 20; ++box) {
+        int32_t a = coordinate(rng), b = coordinate(rng), c = coordinate(rng);
+        Cell min{a, b, c};
+        Cell max{a + static_cast<int32_t>(rng() % 7), b + static_cast<int32_t>(rng() % 3), c + static_cast<int32_t>(rng() % 9)};
+        std::vector<uint32_t> expected;
+        for (auto& [k, values] : reference) {
+          auto [x, y, z] = k;
+          if (x >= min.x && x <= max.x && y >= min.y && y <= max.y && z >= min.z && z <= max.z) {
+            expected.insert(expected.end(), values.begin(), values.end());
+          }
+        }
+        std::vector<uint32_t> seen;
+        uint32_t cellsSeen = 0;
+        EXPECT_TRUE(grid.ForEachInBox(min, max, cellsSeen, [&](uint32_t v) {
+          seen.push_back(v);
+          return true;
+        }));
+        std::sort(expected.begin(), expected.end());
+        std::sort(seen.begin(), seen.end());
+        ASSERT_EQ(seen, expected);
+      }
     }
   }
-  EXPECT_FALSE(grid.Erase(Cell{100, 100, 100}, Fake(1)));
+  EXPECT_FALSE(grid.Erase(Cell{100, 100, 100}, 1u));
 }
 
 TEST(CellGrid, ExtremeCellsAreDistinctKeys) {
   CellGrid grid;
+  // Both sides of brick boundaries at zero and at the ends of the int32 range.
   const std::vector<Cell> cells = {{INT32_MIN, 0, 0}, {INT32_MAX, 0, 0}, {0, INT32_MIN, 0}, {0, 0, INT32_MAX},
-                                   {-1, -1, -1},      {0, 0, 0},         {1, 0, 0},         {0, 1, 0}};
-  for (size_t i = 0; i < cells.size(); ++i) grid.Insert(cells[i], Fake(static_cast<int>(i)));
+                                   {-1, -1, -1},      {0, 0, 0},         {1, 0, 0},         {0, 1, 0},
+                                   {-4, 0, 0},        {-5, 0, 0},        {3, 3, 3},         {4, 4, 4}};
+  for (size_t i = 0; i < cells.size(); ++i) grid.Insert(cells[i], static_cast<uint32_t>(i));
   for (size_t i = 0; i < cells.size(); ++i) {
-    std::vector<Collider*> found;
-    grid.ForEachIn(cells[i], [&](Collider* c) { found.push_back(c); });
-    EXPECT_EQ(found, std::vector<Collider*>{Fake(static_cast<int>(i))});
+    std::vector<uint32_t> found;
+    grid.ForEachIn(cells[i], [&](uint32_t c) { found.push_back(c); });
+    EXPECT_EQ(found, std::vector<uint32_t>{static_cast<uint32_t>(i)});
   }
 }
 

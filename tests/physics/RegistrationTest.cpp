@@ -111,12 +111,22 @@ TEST(Registration, AStaticColliderCollidesWhereItWasRegisteredUntilUpdated) {
 
 TEST(Registration, LayerAndTriggerChangesApplyAtOnce) {
   PhysicsTestScene t;
-  BoxCollider& voxel = t.Voxel(3, 0, 0);
+  SphereCollider& ball = t.Sphere({3.5f, 0.5f, 0.5f}, 0.5f);
+  BoxCollider& voxel = t.Voxel(6, 0, 0);
+  auto first = [&](uint32_t mask) -> Collider* {
+    auto hit = t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f, mask);
+    return hit ? hit->collider : nullptr;
+  };
+  ball.Object().layer = 4;
+  EXPECT_EQ(first(LayerBit(4)), &ball);
+  EXPECT_EQ(first(LayerBit(0)), &voxel);
   voxel.Object().layer = 4;
-  EXPECT_FALSE(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f, LayerBit(0)));
-  EXPECT_TRUE(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f, LayerBit(4)));
+  EXPECT_EQ(first(LayerBit(0)), nullptr);
+  ball.isTrigger = true;
+  EXPECT_EQ(first(kAllLayers), &voxel);
   voxel.isTrigger = true;
-  EXPECT_FALSE(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f));
+  EXPECT_EQ(first(kAllLayers), nullptr);
+  EXPECT_EQ(t.World().OverlapSphere({5.0f, 0.5f, 0.5f}, 2.0f, LayerBit(4)).size(), 2u);
 }
 
 TEST(PhysicsWorld, OneWorldPerSceneMadeOnFirstUse) {

@@ -17,6 +17,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "game/entities/Player.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/NetworkPosition.h"
 #include "game/session/SessionScene.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
@@ -215,6 +216,24 @@ TEST_F(LoginTest, NewCharacterIsCreatedOnceSavedOnLeavingAndLoadedNextTime) {
   auto* local = again.session->ClientObjects().LocalPlayer()->Object().GetComponent<Player>();
   EXPECT_EQ(local->toolbarSelection(), 5);
   EXPECT_EQ(log_.Count("TODO verify that startpos is not inside a block or prevent from building one there"), 1u);
+}
+
+TEST_F(LoginTest, LateJoinerGetsPositionNameAndServerClock) {
+  Peer& a = Client("early");
+  ASSERT_TRUE(PumpUntil([&] { return a.session->ClientObjects().LocalPlayer() != nullptr; }));
+  Player* early = PlayerObject("early");
+  early->Object().transform.position = {1.5f, 1.0f, 0.5f};  // moved after its spawn
+  for (int i = 0; i < 200; ++i) server_.scene->RunFrame(0.01);  // server clock runs ahead
+
+  NetworkTime::offset = 0.0;
+  Peer& b = Client("late");
+  uint32_t earlyId = early->NetId();
+  ASSERT_TRUE(PumpUntil([&] { return b.session->ClientObjects().Find(earlyId) != nullptr; }));
+  GameObject& seen = b.session->ClientObjects().Find(earlyId)->Object();
+  EXPECT_EQ(seen.name, "early");
+  EXPECT_EQ(seen.transform.position, glm::vec3(1.5f, 1.0f, 0.5f));
+  double serverClock = server_.scene->clock.time;
+  EXPECT_NEAR(NetworkTime::Time(*b.scene), serverClock, 0.2);
 }
 
 TEST_F(LoginTest, GarbledCharacterFileIsLeftAloneAndRefused) {

@@ -7,7 +7,8 @@
 
 namespace vox {
 
-void MainLoop::Run(const std::atomic<bool>* stopFlag, const std::function<void()>& beforeFrame) {
+void MainLoop::Run(const std::atomic<bool>* stopFlag, const std::function<void()>& beforeFrame,
+                   const std::function<void(double workSeconds)>& afterFrame) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto nextFrame = last;
@@ -16,10 +17,12 @@ void MainLoop::Run(const std::atomic<bool>* stopFlag, const std::function<void()
       scene_.Quit();
       break;
     }
+    auto workStart = Clock::now();
     if (beforeFrame) beforeFrame();
     auto now = Clock::now();
     scene_.RunFrame(std::chrono::duration<double>(now - last).count());
     last = now;
+    if (afterFrame) afterFrame(std::chrono::duration<double>(Clock::now() - workStart).count());
 
     int rate = scene_.clock.targetFrameRate;
     if (rate > 0) {

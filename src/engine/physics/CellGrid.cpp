@@ -5,23 +5,32 @@
 
 namespace vox {
 
-size_t CellGrid::Home(Cell cell) const {
-  uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<uint64_t>(static_cast<uint32_t>(cell.y)) * 0xC2B2AE3D27D4EB4Full;
-  h ^= static_cast<uint64_t>(static_cast<uint32_t>(cell.z)) * 0x165667B19E3779F9ull;
+size_t CellGrid::Home(Cell brick) const {
+  uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(brick.x)) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<uint64_t>(static_cast<uint32_t>(brick.y)) * 0xC2B2AE3D27D4EB4Full;
+  h ^= static_cast<uint64_t>(static_cast<uint32_t>(brick.z)) * 0x165667B19E3779F9ull;
   h ^= h >> 31;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 29;
   return static_cast<size_t>(h) & (slots_.size() - 1);
 }
 
-size_t CellGrid::FindSlot(Cell cell) const {
-  if (usedSlots_ == 0) return kNoSlot;
+size_t CellGrid::FindSlot(Cell brick) const {
+  if (usedSlots_ == 0) return slots_.size();
   size_t mask = slots_.size() - 1;
-  for (size_t slot = Home(cell);; slot = (slot + 1) & mask) {
-    if (slots_[slot].head == kNone) return kNoSlot;
-    if (slots_[slot].cell == cell) return slot;
+  for (size_t slot = Home(brick);; slot = (slot + 1) & mask) {
+    if (slots_[slot].index == kNone) return slots_.size();
+    if (slots_[slot].brick == brick) return slot;
   }
+}
+
+uint32_t CellGrid::FindBrick(Cell brick) const {
+  if (lastValid_ && lastBrick_ == brick) return lastIndex_;
+  size_t slot = FindSlot(brick);
+  lastBrick_ = brick;
+  lastIndex_ = slot == slots_.size() ? kNone : slots_[slot].index;
+  lastValid_ = true;
+  return lastIndex_;
 }
 
 void CellGrid::Grow() {
@@ -29,74 +38,105 @@ void CellGrid::Grow() {
   slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
   size_t mask = slots_.size() - 1;
   for (const Slot& entry : old) {
-    if (entry.head == kNone) continue;
-    size_t slot = Home(entry.cell);
-    while (slots_[slot].head != kNone) slot = (slot + 1) & mask;
+    if (entry.index == kNone) continue;
+    size_t slot = Home(entry.brick);
+    while (slots_[slot].index != kNone) slot = (slot + 1) & mask;
     slots_[slot] = entry;
   }
 }
 
-void CellGrid::Insert(Cell cell, Collider* collider) {
-  if (nodes_.size() >= kNone - 1 && freeNodes_ == kNone) throw std::length_error("CellGrid: too many listings");
+uint32_t CellGrid::AddBrick(Cell brick) {
+  lastValid_ = false;
+  if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();  // load factor at most one half
+  uint32_t index;
+  if (!freeBricks_.empty()) {
+    index = freeBricks_.back();
+    freeBricks_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(bricks_.size());
+    bricks_.emplace_back();
+  }
+  bricks_[index].heads.fill(kNone);
+  bricks_[index].usedCells = 0;
+  size_t mask = slots_.size() - 1;
+  size_t slot = Home(brick);
+  while (slots_[slot].index != kNone) slot = (slot + 1) & mask;
+  slots_[slot] = Slot{brick, index};
+  ++usedSlots_;
+  return index;
+}
+
+// Backward-shift deletion: later slots of the same probe run move up into the hole, so lookups
+// never need tombstones.
+void CellGrid::RemoveBrick(Cell brick) {
+  lastValid_ = false;
+  size_t hole = FindSlot(brick);
+  freeBricks_.push_back(slots_[hole].index);
+  size_t mask = slots_.size() - 1;
+  slots_[hole].index = kNone;
+  for (size_t next = (hole + 1) & mask; slots_[next].index != kNone; next = (next + 1) & mask) {
+    size_t home = Home(slots_[next].brick);
+    // The entry may move into the hole unless its home lies cyclically within (hole, next].
+    bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (homeAfterHole) continue;
+    slots_[hole] = slots_[next];
+    slots_[next].index = kNone;
+    hole = next;
+  }
+  --usedSlots_;
+}
+
+void CellGrid::Insert(Cell cell, uint32_t value) {
+  if (freeNodes_ == kNone && nodes_.size() >= kNone - 1) throw std::length_error("CellGrid: too many listings");
+  Cell brickCell = BrickOf(cell);
+  uint32_t brick = FindBrick(brickCell);
+  if (brick == kNone) brick = AddBrick(brickCell);
   uint32_t node;
   if (freeNodes_ != kNone) {
     node = freeNodes_;
     freeNodes_ = nodes_[node].next;
   } else {
     node = static_cast<uint32_t>(nodes_.size());
-    nodes_.push_back(Node{});
+    nodes_.emplace_back();
   }
-  size_t slot = FindSlot(cell);
-  if (slot == kNoSlot) {
-    if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();  // load factor at most one half
-    size_t mask = slots_.size() - 1;
-    slot = Home(cell);
-    while (slots_[slot].head != kNone) slot = (slot + 1) & mask;
-    slots_[slot].cell = cell;
-    ++usedSlots_;
+  uint32_t& head = bricks_[brick].heads[LocalIndex(cell)];
+  if (head == kNone) {
+    ++bricks_[brick].usedCells;
+    ++cells_;
   }
-  nodes_[node] = Node{collider, slots_[slot].head};
-  slots_[slot].head = node;
+  nodes_[node] = Node{value, head};
+  head = node;
   ++listings_;
 }
 
-bool CellGrid::Erase(Cell cell, Collider* collider) {
-  size_t slot = FindSlot(cell);
-  if (slot == kNoSlot) return false;
-  uint32_t* link = &slots_[slot].head;
-  while (*link != kNone && nodes_[*link].collider != collider) link = &nodes_[*link].next;
+bool CellGrid::Erase(Cell cell, uint32_t value) {
+  Cell brickCell = BrickOf(cell);
+  uint32_t brick = FindBrick(brickCell);
+  if (brick == kNone) return false;
+  uint32_t* link = &bricks_[brick].heads[LocalIndex(cell)];
+  while (*link != kNone && nodes_[*link].value != value) link = &nodes_[*link].next;
   if (*link == kNone) return false;
   uint32_t node = *link;
   *link = nodes_[node].next;
-  nodes_[node] = Node{nullptr, freeNodes_};
+  nodes_[node] = Node{0, freeNodes_};
   freeNodes_ = node;
   --listings_;
-  if (slots_[slot].head == kNone) FreeSlot(slot);
+  if (bricks_[brick].heads[LocalIndex(cell)] == kNone) {
+    --cells_;
+    if (--bricks_[brick].usedCells == 0) RemoveBrick(brickCell);
+  }
   return true;
 }
 
-// Backward-shift deletion: later slots of the same probe run move up into the hole, so lookups
-// never need tombstones.
-void CellGrid::FreeSlot(size_t hole) {
-  size_t mask = slots_.size() - 1;
-  slots_[hole].head = kNone;
-  for (size_t next = (hole + 1) & mask; slots_[next].head != kNone; next = (next + 1) & mask) {
-    size_t home = Home(slots_[next].cell);
-    // The entry may fill the hole when its home is not cyclically within (hole, next].
-    bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-    if (homeAfterHole) continue;
-    slots_[hole] = slots_[next];
-    slots_[next].head = kNone;
-    hole = next;
-  }
-  --usedSlots_;
-}
-
 void CellGrid::Clear() {
+  lastValid_ = false;
   slots_.clear();
+  bricks_.clear();
+  freeBricks_.clear();
   nodes_.clear();
   freeNodes_ = kNone;
   usedSlots_ = 0;
+  cells_ = 0;
   listings_ = 0;
 }
 

@@ -1,15 +1,20 @@
 #pragma once
-// Hash grid from integer cells to short lists of colliders: the broadphase of the many static
-// boxes. Open addressing with linear probing over 16-byte slots, and the lists as linked nodes in
-// one pool, so a lookup touches one or two cache lines and tens of thousands of unit boxes cost
-// no allocation each.
+// Hash grid from integer cells to short lists of values (PhysicsWorld's static entries): the
+// broadphase of the many static boxes.
+//
+// Layout: cells are grouped in bricks of 4 x 4 x 4. A small open-addressing table (linear
+// probing, backward-shift deletion) maps a brick's coordinates to a 256-byte block holding the
+// list heads of its 64 cells; the lists are linked nodes in one pool. Neighbouring cells share a
+// brick, so the cells a ray walk or an overlap visits one after another sit in the same few cache
+// lines instead of one random slot each, and a terrain of 50,000 unit boxes costs no allocation
+// per box. A cell's list stays in the order of insertion, newest first.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace vox {
-
-class Collider;
 
 // The unit cell [x, x+1) x [y, y+1) x [z, z+1).
 struct Cell {
@@ -21,45 +26,105 @@ struct Cell {
 
 class CellGrid {
  public:
-  // Adds the collider to the cell's list (a collider may be listed in many cells).
-  void Insert(Cell cell, Collider* collider);
-  // Removes one listing of the collider from the cell; false when it was not listed there.
-  bool Erase(Cell cell, Collider* collider);
+  // Adds the value to the cell's list (a value may be listed in many cells).
+  void Insert(Cell cell, uint32_t value);
+  // Removes one listing of the value from the cell; false when it was not listed there.
+  bool Erase(Cell cell, uint32_t value);
 
-  // Calls fn(Collider*) for each collider listed in the cell, newest first.
+  // Calls fn(uint32_t value) for each value listed in the cell.
   template <class Fn>
   void ForEachIn(Cell cell, Fn&& fn) const {
-    size_t slot = FindSlot(cell);
-    if (slot == kNoSlot) return;
-    for (uint32_t node = slots_[slot].head; node != kNone; node = nodes_[node].next) fn(nodes_[node].collider);
+    uint32_t brick = FindBrick(BrickOf(cell));
+    if (brick == kNone) return;
+    for (uint32_t node = bricks_[brick].heads[LocalIndex(cell)]; node != kNone; node = nodes_[node].next) {
+      fn(nodes_[node].value);
+    }
   }
 
-  size_t CellCount() const { return usedSlots_; }
+  // Calls fn(uint32_t value) for each listing in the cells [min, max] (inclusive), brick by brick,
+  // until fn returns false; false when it was stopped. Bricks that do not exist cost one lookup
+  // for all their cells. Adds the number of cells looked at inside existing bricks to `cellsSeen`.
+  template <class Fn>
+  bool ForEachInBox(Cell min, Cell max, uint32_t& cellsSeen, Fn&& fn) const {
+    Cell lowBrick = BrickOf(min);
+    Cell highBrick = BrickOf(max);
+    for (int32_t bx = lowBrick.x; bx <= highBrick.x; ++bx) {
+      for (int32_t by = lowBrick.y; by <= highBrick.y; ++by) {
+        for (int32_t bz = lowBrick.z; bz <= highBrick.z; ++bz) {
+          uint32_t brick = FindBrick(Cell{bx, by, bz});
+          if (brick == kNone) continue;
+          const Brick& block = bricks_[brick];
+          // The part of the box inside this brick.
+          Cell from{std::max(min.x, bx << kBrickShift), std::max(min.y, by << kBrickShift),
+                    std::max(min.z, bz << kBrickShift)};
+          Cell to{std::min(max.x, (bx << kBrickShift) + kBrickMask), std::min(max.y, (by << kBrickShift) + kBrickMask),
+                  std::min(max.z, (bz << kBrickShift) + kBrickMask)};
+          for (int32_t x = from.x; x <= to.x; ++x) {
+            for (int32_t y = from.y; y <= to.y; ++y) {
+              for (int32_t z = from.z; z <= to.z; ++z) {
+                ++cellsSeen;
+                for (uint32_t node = block.heads[LocalIndex(Cell{x, y, z})]; node != kNone; node = nodes_[node].next) {
+                  if (!fn(nodes_[node].value)) return false;
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+  size_t CellCount() const { return cells_; }
   size_t ListingCount() const { return listings_; }
+  size_t BrickCount() const { return usedSlots_; }
   void Clear();
 
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
-  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  static constexpr int kBrickShift = 2;  // 4 cells a side
+  static constexpr int kBrickCells = 1 << (3 * kBrickShift);
+  static constexpr int32_t kBrickMask = (1 << kBrickShift) - 1;
 
   struct Slot {
-    Cell cell;
-    uint32_t head = kNone;  // kNone: the slot is free
+    Cell brick;
+    uint32_t index = kNone;  // into bricks_; kNone: the slot is free
+  };
+  struct Brick {
+    std::array<uint32_t, kBrickCells> heads;
+    uint32_t usedCells;
   };
   struct Node {
-    Collider* collider;
+    uint32_t value;
     uint32_t next;
   };
 
-  size_t Home(Cell cell) const;
-  size_t FindSlot(Cell cell) const;
+  // Arithmetic shifts: floor division, so negative cells fall in the right brick.
+  static Cell BrickOf(Cell cell) { return Cell{cell.x >> kBrickShift, cell.y >> kBrickShift, cell.z >> kBrickShift}; }
+  static uint32_t LocalIndex(Cell cell) {
+    return static_cast<uint32_t>((cell.x & kBrickMask) | (cell.y & kBrickMask) << kBrickShift |
+                                 (cell.z & kBrickMask) << (2 * kBrickShift));
+  }
+
+  size_t Home(Cell brick) const;
+  uint32_t FindBrick(Cell brick) const;  // kNone when absent; remembers the last answer
+  size_t FindSlot(Cell brick) const;     // slots_.size() when absent
+  uint32_t AddBrick(Cell brick);
+  void RemoveBrick(Cell brick);
   void Grow();
-  void FreeSlot(size_t slot);
 
   std::vector<Slot> slots_;  // size is zero or a power of two
+  // The last brick asked for and the answer (kNone: absent): a walk asks for the same brick
+  // several times in a row, present or not.
+  mutable Cell lastBrick_{};
+  mutable uint32_t lastIndex_ = kNone;
+  mutable bool lastValid_ = false;
+  std::vector<Brick> bricks_;
+  std::vector<uint32_t> freeBricks_;
   std::vector<Node> nodes_;
   uint32_t freeNodes_ = kNone;
   size_t usedSlots_ = 0;
+  size_t cells_ = 0;
   size_t listings_ = 0;
 };
 

@@ -45,14 +45,24 @@ class CellWalk {
   double Exit() const { return std::fmin(next_[0], std::fmin(next_[1], next_[2])); }
 
   // Moves to the next cell; false (staying put) when the current one holds the end of the walk.
+  // Spelled out per axis so every value stays in a register.
   bool Next() {
-    int axis = 0;
-    if (next_[1] < next_[axis]) axis = 1;
-    if (next_[2] < next_[axis]) axis = 2;
-    if (!(next_[axis] < tEnd_)) return false;
-    cell_[axis] += step_[axis];
-    next_[axis] += delta_[axis];
-    enteredAxis_ = axis;
+    if (next_[0] <= next_[1] && next_[0] <= next_[2]) {
+      if (!(next_[0] < tEnd_)) return false;
+      cell_[0] += step_[0];
+      next_[0] += delta_[0];
+      enteredAxis_ = 0;
+    } else if (next_[1] <= next_[2]) {
+      if (!(next_[1] < tEnd_)) return false;
+      cell_[1] += step_[1];
+      next_[1] += delta_[1];
+      enteredAxis_ = 1;
+    } else {
+      if (!(next_[2] < tEnd_)) return false;
+      cell_[2] += step_[2];
+      next_[2] += delta_[2];
+      enteredAxis_ = 2;
+    }
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace vox {
@@ -21,6 +22,10 @@ Collider::~Collider() {
 }
 
 int Collider::Layer() const { return Object().layer; }
+
+bool Collider::Selected(uint32_t layerMask, bool includeTriggers) const {
+  return (LayerBit(Layer()) & layerMask) != 0 && (includeTriggers || !isTrigger);
+}
 
 glm::vec3 Collider::WorldCenter() const { return Object().transform.position + center; }
 

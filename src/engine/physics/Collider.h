@@ -5,12 +5,14 @@
 // hierarchy): it registers with PhysicsWorld::Of(scene) in OnEnable and leaves in OnDisable, which
 // also runs when its object is destroyed. Its shape follows the object's transform.position; the
 // rotation is ignored, every shape being axis-aligned (boxes) or upright (capsules). Its layer is
-// the object's layer, read at query time; a layer outside 0..31 matches no mask.
+// the object's layer; a layer outside 0..31 matches no mask.
 //
 // Static colliders (SetStatic(true): the voxels) live in the world's hash grid, which keeps their
-// shape as it was at registration: a static collider that moves or changes size collides where it
-// was registered until UpdateStatic() is called. Every other collider is in the world's short list
-// of moving shapes and is tested where it is now by every query.
+// shape as it was at registration next to the grid cells, so the geometry of a query over
+// thousands of voxels never reads the colliders. A static collider that moves or changes size
+// keeps colliding where it was registered until UpdateStatic() is called. Every other collider is
+// in the world's short list of moving shapes and is tested where it is now by every query. Layer
+// and trigger flag are read as they are at query time, for every collider.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -48,6 +50,8 @@ class Collider : public Component {
   virtual WorldShape Shape() const = 0;
   // World-space bounding box of Shape().
   Aabb Bounds() const { return Shape().Bounds(); }
+  // Whether a query with this layer mask and trigger rule reports the collider, as it is now.
+  bool Selected(uint32_t layerMask, bool includeTriggers) const;
 
   void OnEnable() final;
   void OnDisable() final;
@@ -63,11 +67,10 @@ class Collider : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;
-  WorldShape stored_;           // the shape queries test, when useStored_
-  uint32_t listIndex_ = 0;      // index in the world's grid or moving list
+  WorldShape snapshot_;     // a static collider in the moving list: its shape as registered
+  uint32_t slot_ = 0;       // index of its grid entry, or in the moving list
   bool inGrid_ = false;
-  bool useStored_ = false;      // registered as static: test stored_, not Shape()
-  mutable uint64_t stamp_ = 0;  // last query that tested it (a box listed in many cells is tested once)
+  bool useSnapshot_ = false;
   bool static_ = false;
   uint64_t id_;
 };

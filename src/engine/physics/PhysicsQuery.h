@@ -26,8 +26,8 @@ struct RaycastHit {
 
 // Work done by the last query of a world, for tests and profiling.
 struct QueryStats {
-  uint32_t cellsVisited = 0;  // grid cells looked up
-  uint32_t shapesTested = 0;  // exact tests run (after the layer and trigger filters)
+  uint32_t cellsVisited = 0;  // grid cells looked at (overlaps: only in bricks that hold anything)
+  uint32_t shapesTested = 0;  // exact tests run (the layer and trigger filters come after)
   bool scannedAll = false;    // the query was wide enough that scanning every static was cheaper
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+// [SECTION] helpers
 // [SECTION] scene table and lifetime
 // [SECTION] registration
 // [SECTION] broadphase
@@ -21,6 +22,9 @@
 #include "engine/physics/NarrowPhase.h"
 
 namespace vox {
+
+// [SECTION] helpers
+
 namespace {
 
 // Static boxes must lie within this many cells of the origin to go in the grid: floats no longer
@@ -28,6 +32,8 @@ namespace {
 constexpr double kGridLimit = 16777216.0;
 // A static collider covering more cells than this goes to the moving list.
 constexpr double kMaxCellsPerCollider = 64.0;
+// Looking up more cells than this (plus twice the static count) costs more than testing them all.
+constexpr double kScanAllSlack = 1024.0;
 
 std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
   static std::unordered_map<const Scene*, PhysicsWorld*> worlds;
@@ -39,8 +45,8 @@ bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 int32_t& At(Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 int32_t At(const Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 
-// The cells whose insides the box's inside meets, [floor(min), ceil(max) - 1] per axis (at least
-// one cell for a flat box). Nothing when the box is not finite, too far out or too large.
+// The cells whose insides the shape's box meets, [floor(min), ceil(max) - 1] per axis (at least
+// one cell for a flat box). False when the shape is not finite, too far out or too large.
 bool CellsCovered(const WorldShape& shape, Cell& min, Cell& max) {
   if (!shape.finite) return false;
   Aabb bounds = shape.Bounds();
@@ -63,6 +69,40 @@ void ForEachCell(const Cell& min, const Cell& max, Fn&& fn) {
       for (int32_t z = min.z; z <= max.z; ++z) fn(Cell{x, y, z});
     }
   }
+}
+
+// Cheap rejection for the moving list: whether the shape's bounds touch the box [min, max].
+bool BoundsTouch(const WorldShape& shape, const glm::dvec3& min, const glm::dvec3& max) {
+  Aabb bounds = shape.Bounds();
+  for (int i = 0; i < 3; ++i) {
+    if (static_cast<double>(bounds.max[i]) < min[i] || static_cast<double>(bounds.min[i]) > max[i]) return false;
+  }
+  return true;
+}
+
+// Cheap rejection for the moving list: whether the ray (grown by `radius`) can come near the
+// shape's bounds within maxDistance. Generous by a small margin; the exact test decides.
+// `inverse` holds 1 / direction per axis (unused where the direction is 0).
+bool RayNearBounds(const WorldShape& shape, const glm::dvec3& origin, const glm::dvec3& direction,
+                   const glm::dvec3& inverse, double radius, double maxDistance) {
+  Aabb bounds = shape.Bounds();
+  double grow = radius + 1e-3;
+  double t0 = 0.0;
+  double t1 = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    double lo = static_cast<double>(bounds.min[i]) - grow;
+    double hi = static_cast<double>(bounds.max[i]) + grow;
+    if (direction[i] == 0.0) {
+      if (origin[i] < lo || origin[i] > hi) return false;
+      continue;
+    }
+    double enter = (lo - origin[i]) * inverse[i];
+    double exit = (hi - origin[i]) * inverse[i];
+    if (enter > exit) std::swap(enter, exit);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, exit);
+  }
+  return t0 <= t1;
 }
 
 RaycastHit ToHit(Collider& collider, const ShapeHit& hit) {
@@ -105,14 +145,19 @@ void PhysicsWorld::Retire() {
     if (found != Worlds().end() && found->second == this) Worlds().erase(found);
     serving_ = false;
   }
-  for (auto* list : {&grid_, &list_}) {
-    for (Collider* collider : *list) {
-      collider->world_ = nullptr;
-      collider->inGrid_ = false;
-      collider->useStored_ = false;
-    }
-    list->clear();
+  auto release = [](Collider& collider) {
+    collider.world_ = nullptr;
+    collider.inGrid_ = false;
+    collider.useSnapshot_ = false;
+  };
+  for (StaticEntry& entry : statics_) {
+    if (entry.collider != nullptr) release(*entry.collider);
   }
+  for (Collider* collider : list_) release(*collider);
+  statics_.clear();
+  freeStatics_.clear();
+  staticCount_ = 0;
+  list_.clear();
   cells_.Clear();
   steppers_.clear();
 }
@@ -123,15 +168,24 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider.world_ == this || !serving_) return;
   if (collider.world_ != nullptr) collider.world_->Unregister(collider);
   collider.world_ = this;
-  collider.useStored_ = collider.static_;
   collider.inGrid_ = false;
+  collider.useSnapshot_ = collider.static_;
   if (collider.static_) {
-    collider.stored_ = collider.Shape();
+    collider.snapshot_ = collider.Shape();
     Cell min;
     Cell max;
-    if (CellsCovered(collider.stored_, min, max)) {
-      ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, &collider); });
-      if (grid_.empty()) {
+    if (CellsCovered(collider.snapshot_, min, max)) {
+      uint32_t index;
+      if (!freeStatics_.empty()) {
+        index = freeStatics_.back();
+        freeStatics_.pop_back();
+      } else {
+        index = static_cast<uint32_t>(statics_.size());
+        statics_.emplace_back();
+      }
+      statics_[index] = StaticEntry{collider.snapshot_, &collider, 0};
+      ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
+      if (staticCount_ == 0) {
         content_ = CellBox{min, max};
       } else {
         for (int i = 0; i < 3; ++i) {
@@ -139,54 +193,53 @@ void PhysicsWorld::Register(Collider& collider) {
           At(content_.max, i) = std::max(At(content_.max, i), At(max, i));
         }
       }
+      ++staticCount_;
       collider.inGrid_ = true;
-      collider.listIndex_ = static_cast<uint32_t>(grid_.size());
-      grid_.push_back(&collider);
+      collider.slot_ = index;
       return;
     }
   }
-  collider.listIndex_ = static_cast<uint32_t>(list_.size());
+  collider.slot_ = static_cast<uint32_t>(list_.size());
   list_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.world_ != this) return;
-  std::vector<Collider*>& owner = collider.inGrid_ ? grid_ : list_;
   if (collider.inGrid_) {
+    uint32_t index = collider.slot_;
     Cell min;
     Cell max;
-    CellsCovered(collider.stored_, min, max);  // the same cells as at registration
-    ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, &collider); });
+    CellsCovered(statics_[index].shape, min, max);  // the cells it was listed in
+    ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, index); });
+    statics_[index] = StaticEntry{};
+    freeStatics_.push_back(index);
+    if (--staticCount_ == 0) {
+      statics_.clear();
+      freeStatics_.clear();
+      cells_.Clear();
+    }
+  } else {
+    Collider* last = list_.back();
+    list_[collider.slot_] = last;
+    last->slot_ = collider.slot_;
+    list_.pop_back();
   }
-  Collider* last = owner.back();
-  owner[collider.listIndex_] = last;
-  last->listIndex_ = collider.listIndex_;
-  owner.pop_back();
-  if (grid_.empty()) cells_.Clear();
   collider.world_ = nullptr;
   collider.inGrid_ = false;
-  collider.useStored_ = false;
+  collider.useSnapshot_ = false;
 }
 
 // [SECTION] broadphase
-
-bool PhysicsWorld::Selects(const Collider& collider, uint32_t layerMask, Triggers triggers) const {
-  if ((LayerBit(collider.Layer()) & layerMask) == 0) return false;
-  return triggers == Triggers::Include || !collider.isTrigger;
-}
-
-WorldShape PhysicsWorld::ShapeOf(const Collider& collider) const {
-  return collider.useStored_ ? collider.stored_ : collider.Shape();
-}
 
 template <class Visit>
 bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
   ++stats_.cellsVisited;
   bool go = true;
-  cells_.ForEachIn(cell, [&](Collider* collider) {
-    if (!go || collider->stamp_ == stamp_) return;
-    collider->stamp_ = stamp_;
-    go = visit(*collider, collider->stored_);
+  cells_.ForEachIn(cell, [&](uint32_t index) {
+    const StaticEntry& entry = statics_[index];
+    if (!go || entry.stamp == stamp_) return;
+    entry.stamp = stamp_;
+    go = visit(*entry.collider, entry.shape);
   });
   return go;
 }
@@ -194,7 +247,7 @@ bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
 template <class Visit>
 void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
   ++stamp_;
-  if (!grid_.empty()) {
+  if (staticCount_ > 0) {
     double lo[3];
     double hi[3];
     double cells = 1.0;
@@ -203,25 +256,26 @@ void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Vis
       hi[i] = std::min(std::floor(max[i]), static_cast<double>(At(content_.max, i)));
       cells *= std::max(hi[i] - lo[i] + 1.0, 0.0);
     }
-    if (cells > 2.0 * static_cast<double>(grid_.size()) + 1024.0) {
+    if (cells > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
       stats_.scannedAll = true;
-      for (Collider* collider : grid_) {
-        if (!visit(*collider, collider->stored_)) return;
+      for (const StaticEntry& entry : statics_) {
+        if (entry.collider != nullptr && !visit(*entry.collider, entry.shape)) return;
       }
     } else if (cells > 0.0) {
       Cell from{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1]), static_cast<int32_t>(lo[2])};
       Cell to{static_cast<int32_t>(hi[0]), static_cast<int32_t>(hi[1]), static_cast<int32_t>(hi[2])};
-      for (int32_t x = from.x; x <= to.x; ++x) {
-        for (int32_t y = from.y; y <= to.y; ++y) {
-          for (int32_t z = from.z; z <= to.z; ++z) {
-            if (!VisitCell(Cell{x, y, z}, visit)) return;
-          }
-        }
-      }
+      bool go = cells_.ForEachInBox(from, to, stats_.cellsVisited, [&](uint32_t index) {
+        const StaticEntry& entry = statics_[index];
+        if (entry.stamp == stamp_) return true;
+        entry.stamp = stamp_;
+        return visit(*entry.collider, entry.shape);
+      });
+      if (!go) return;
     }
   }
   for (Collider* collider : list_) {
-    if (!visit(*collider, ShapeOf(*collider))) return;
+    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+    if (BoundsTouch(shape, min, max) && !visit(*collider, shape)) return;
   }
 }
 
@@ -234,10 +288,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
   if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
   glm::dvec3 c(centre);
   double r = radius;
+  bool includeTriggers = triggers == Triggers::Include;
   ForEachNear(c - r, c + r, [&](Collider& collider, const WorldShape& shape) {
-    if (!Selects(collider, layerMask, triggers)) return true;
     ++stats_.shapesTested;
-    if (SphereOverlaps(shape, c, r)) found.push_back(&collider);
+    if (SphereOverlaps(shape, c, r) && collider.Selected(layerMask, includeTriggers)) found.push_back(&collider);
     return true;
   });
   return found;
@@ -251,10 +305,10 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 centre, glm::vec3 half
   glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
   glm::dvec3 min = glm::dvec3(centre) - half;
   glm::dvec3 max = glm::dvec3(centre) + half;
+  bool includeTriggers = triggers == Triggers::Include;
   ForEachNear(min, max, [&](Collider& collider, const WorldShape& shape) {
-    if (!Selects(collider, layerMask, triggers)) return true;
     ++stats_.shapesTested;
-    if (BoxOverlaps(shape, min, max)) found.push_back(&collider);
+    if (BoxOverlaps(shape, min, max) && collider.Selected(layerMask, includeTriggers)) found.push_back(&collider);
     return true;
   });
   return found;
@@ -266,11 +320,11 @@ bool PhysicsWorld::CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t la
   glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
   glm::dvec3 min = glm::dvec3(centre) - half;
   glm::dvec3 max = glm::dvec3(centre) + half;
+  bool includeTriggers = triggers == Triggers::Include;
   bool any = false;
   ForEachNear(min, max, [&](Collider& collider, const WorldShape& shape) {
-    if (!Selects(collider, layerMask, triggers)) return true;
     ++stats_.shapesTested;
-    any = BoxOverlaps(shape, min, max);
+    any = BoxOverlaps(shape, min, max) && collider.Selected(layerMask, includeTriggers);
     return !any;
   });
   return any;
@@ -324,10 +378,9 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   Collider* bestCollider = nullptr;
   ShapeHit best;
   auto consider = [&](Collider& collider, const WorldShape& shape) {
-    if (!Selects(collider, layerMask, Triggers::Ignore)) return true;
     ++stats_.shapesTested;
     auto hit = SweepSphere(shape, o, d, r, reach);
-    if (!hit) return true;
+    if (!hit || !collider.Selected(layerMask, false)) return true;
     if (all != nullptr) {
       all->push_back(ExactHit{hit->distance, ToHit(collider, *hit)});
     } else if (bestCollider == nullptr || hit->distance < best.distance ||
@@ -339,9 +392,13 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   };
 
   // The moving list first: its nearest hit can end the grid walk early.
-  for (Collider* collider : list_) consider(*collider, ShapeOf(*collider));
+  glm::dvec3 inverse(d.x != 0.0 ? 1.0 / d.x : 0.0, d.y != 0.0 ? 1.0 / d.y : 0.0, d.z != 0.0 ? 1.0 / d.z : 0.0);
+  for (Collider* collider : list_) {
+    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+    if (RayNearBounds(shape, o, d, inverse, r, reach)) consider(*collider, shape);
+  }
 
-  if (!grid_.empty()) {
+  if (staticCount_ > 0) {
     // A sphere cast reaches boxes in cells up to ceil(radius) away from the cells its centre crosses.
     double margin = r > 0.0 ? std::ceil(r) : 0.0;
     double t0 = 0.0;
@@ -366,9 +423,11 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
       double side = 2.0 * margin + 1.0;
       double steps = (std::abs(d.x) + std::abs(d.y) + std::abs(d.z)) * (t1 - t0) + 2.0;
       double lookups = side * side * (side + steps);
-      if (lookups > 2.0 * static_cast<double>(grid_.size()) + 1024.0) {
+      if (lookups > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
         stats_.scannedAll = true;
-        for (Collider* collider : grid_) consider(*collider, collider->stored_);
+        for (const StaticEntry& entry : statics_) {
+          if (entry.collider != nullptr) consider(*entry.collider, entry.shape);
+        }
       } else {
         int32_t m = static_cast<int32_t>(margin);
         // The cells within m of `cell`; after a step only the newly covered slab on the far side.
@@ -383,12 +442,28 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
           }
           ForEachCell(from, to, [&](Cell c) { VisitCell(c, consider); });
         };
+        // A ray (m = 0) looks at just the cell it is in.
+        auto visitOwn = [&](Cell c) {
+          if (c.x < content_.min.x || c.x > content_.max.x || c.y < content_.min.y || c.y > content_.max.y ||
+              c.z < content_.min.z || c.z > content_.max.z) {
+            return;
+          }
+          VisitCell(c, consider);
+        };
         CellWalk walk(o, d, t0, t1);
-        visitAround(walk.Current(), -1, 0);
+        if (m == 0) {
+          visitOwn(walk.Current());
+        } else {
+          visitAround(walk.Current(), -1, 0);
+        }
         // A collider not yet tested can only be entered after the current cell ends.
         while (all != nullptr || bestCollider == nullptr || best.distance > walk.Exit()) {
           if (!walk.Next()) break;
-          visitAround(walk.Current(), walk.EnteredAxis(), walk.EnteredStep());
+          if (m == 0) {
+            visitOwn(walk.Current());
+          } else {
+            visitAround(walk.Current(), walk.EnteredAxis(), walk.EnteredStep());
+          }
         }
       }
     }

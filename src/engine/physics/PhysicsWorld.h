@@ -10,16 +10,19 @@
 // every active collider when it is made.
 //
 // Broadphase:
-//   - Static colliders (the voxels) sit in a hash grid of unit cells, listed in every cell their
-//     box covers: a unit box on an integer cell is in exactly one. A static collider whose box
-//     covers more than 64 cells, or lies beyond 2^24 from the origin, goes to the moving list
-//     instead, so one huge plate never fills millions of cells.
-//   - Everything else is in a plain list tested by every query: meant for the few moving shapes.
+//   - Static colliders (the voxels) sit in a hash grid of unit cells (CellGrid), listed in every
+//     cell their box covers: a unit box on an integer cell is in exactly one. Their shapes as
+//     registered are kept in a dense array of entries the cells point to; a query reads a collider
+//     itself (for its layer and trigger flag) only once its shape passed the exact test. A
+//     static collider whose box covers more than 64 cells, or lies beyond 2^24 from the origin,
+//     goes to the moving list instead, so one huge plate never fills millions of cells.
+//   - Everything else is in a plain list, tested by every query after a bounding-box check: meant
+//     for the few moving shapes.
 //   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
 //     within its radius around them, and stop at the first cell that ends beyond the nearest hit;
 //     they are clipped to the box of grid cells that hold anything, so an endless ray costs what
 //     crossing the world costs. Overlaps look up each cell their box covers. A query wide enough
-//     that this would cost more than testing every static collider tests every one instead.
+//     that this would cost more than testing every static entry tests every one instead.
 //
 // Queries follow the contact rule of NarrowPhase.h: only reaching a shape's interior counts.
 // Casts ignore triggers; overlaps include them unless asked not to. Any non-finite input (NaN or
@@ -86,7 +89,7 @@ class PhysicsWorld : public Component {
   void RemoveStepper(PhysicsStepper& stepper);
 
   const QueryStats& LastQueryStats() const { return stats_; }
-  size_t GridColliderCount() const { return grid_.size(); }
+  size_t GridColliderCount() const { return staticCount_; }
   size_t ListColliderCount() const { return list_.size(); }
 
   void Awake() override;
@@ -101,14 +104,18 @@ class PhysicsWorld : public Component {
     Cell min;
     Cell max;
   };
+  // A static collider in the grid, as registered.
+  struct StaticEntry {
+    WorldShape shape;
+    Collider* collider = nullptr;  // nullptr: a free entry
+    mutable uint64_t stamp = 0;    // last query that tested it: once per query however many cells
+  };
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   // Lets go of every collider and of the scene's table entry; the world serves no more.
   void Retire();
 
-  bool Selects(const Collider& collider, uint32_t layerMask, Triggers triggers) const;
-  WorldShape ShapeOf(const Collider& collider) const;
   // Calls visit(collider, shape) once for every registered collider that may reach into the box
   // [min, max], until visit returns false.
   template <class Visit>
@@ -126,8 +133,10 @@ class PhysicsWorld : public Component {
 
   const Scene* scene_ = nullptr;
   bool serving_ = false;  // holds the scene's table entry
-  CellGrid cells_;
-  std::vector<Collider*> grid_;  // the colliders listed in cells_
+  CellGrid cells_;        // cell -> indices into statics_
+  std::vector<StaticEntry> statics_;
+  std::vector<uint32_t> freeStatics_;
+  size_t staticCount_ = 0;
   std::vector<Collider*> list_;  // the moving list
   CellBox content_{};            // covers every cell in use (grown, and reset when the grid empties)
   std::vector<PhysicsStepper*> steppers_;

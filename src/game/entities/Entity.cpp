@@ -1,6 +1,8 @@
 #include "game/entities/Entity.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -32,6 +34,12 @@ void Entity::SetHealth(int32_t value) {
   if (clamped == sync._health) return;
   sync._health = clamped;
   SetDirtyBit(kBitHealth);
+}
+
+void Entity::AddHealth(int32_t delta) {
+  int64_t sum = static_cast<int64_t>(health()) + delta;
+  SetHealth(static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max())));
 }
 
 void Entity::SetState(const std::string& value) {
@@ -67,14 +75,18 @@ float Entity::VisRange() const { return proxchecker != nullptr ? static_cast<flo
 
 void Entity::Revive(float healthPercentage) {
   if (!WarnUnlessServer(*this, "Revive")) return;
-  auto rounded = RoundToInt(static_cast<double>(healthMax()) * healthPercentage);
-  if (!rounded) return;  // a non-finite percentage changes nothing
+  double wanted = static_cast<double>(healthMax()) * healthPercentage;
+  if (!std::isfinite(wanted)) return;  // a non-finite percentage changes nothing
+  // Clamped before rounding, so a percentage far above 1 still revives in full; the bounds are
+  // whole numbers, so this is the same as rounding first.
+  auto rounded = RoundToInt(std::clamp(wanted, 0.0, static_cast<double>(std::max(0, healthMax()))));
+  if (!rounded) return;
   SetHealth(*rounded);
 }
 
 void Entity::Recover() {
   if (!WarnUnlessServer(*this, "Recover")) return;
-  if (Enabled() && health() > 0 && sync.healthRecovery) SetHealth(health() + sync.healthRecoveryRate);
+  if (Enabled() && health() > 0 && sync.healthRecovery) AddHealth(sync.healthRecoveryRate);
 }
 
 bool Entity::CallHandler(std::string_view name, const HandlerArgs& args) {

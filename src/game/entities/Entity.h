@@ -71,6 +71,10 @@ class Entity : public NetworkBehaviour {
   void OnStartServer() override;
   bool CallHandler(std::string_view name, const HandlerArgs& args) override;
 
+  // health + delta through the health write; a sum beyond the 32-bit range saturates instead of
+  // wrapping (a huge heal fills up, it never kills).
+  void AddHealth(int32_t delta);
+
   // The concrete kind's step of one frame: the server's returns the new state name.
   virtual std::string UpdateServer() = 0;
   virtual void UpdateClient() = 0;

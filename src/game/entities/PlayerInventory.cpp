@@ -33,6 +33,9 @@ int32_t Player::InventoryCountAmount(const std::string& itemName) const {
 }
 
 bool Player::InventoryRemoveAmount(const std::string& itemName, int32_t amount) {
+  // Nothing to take: the answer of the walk (true once a slot of the item is met), but no slot is
+  // touched; a negative take would add units.
+  if (amount <= 0) return GetInventoryIndexByName(itemName) >= 0;
   for (int32_t i = 0; i < Count(inventory()); ++i) {
     Item item = inventory()[i];
     if (!item.valid || item.name != itemName) continue;
@@ -62,6 +65,9 @@ bool Player::InventoryCanAddAmount(const ItemTemplate& item, int32_t amount) con
 
 bool Player::InventoryAddAmount(const ItemTemplate& item, int32_t amount) {
   if (!InventoryCanAddAmount(item, amount)) return false;
+  // Nothing to add fits, and changes nothing: an empty slot must not become a valid slot of 0 or
+  // fewer units, nor a stack shrink.
+  if (amount <= 0) return true;
   for (int32_t i = 0; i < Count(inventory()); ++i) {
     Item slot = inventory()[i];
     if (!slot.valid) {
@@ -121,6 +127,7 @@ void Player::DoInventoryMerge(int32_t fromIndex, int32_t toIndex) {
   target.amount = kept;
   source.amount = static_cast<int32_t>(total - kept);
   if (source.amount == 0) source.valid = false;
+  if (target.amount == 0) target.valid = false;  // an item that cannot stack gives its units away
   inventory().Set(fromIndex, source);
   inventory().Set(toIndex, target);
 }
@@ -131,7 +138,7 @@ void Player::DoUseInventoryItem(int32_t index) {
   if (!item.valid) return;
   const ItemTemplate& itemTemplate = TemplateOf(item);
   if (itemTemplate.category.rfind("Potion", 0) == 0) {
-    SetHealth(health() + itemTemplate.usageHealth);
+    AddHealth(itemTemplate.usageHealth);
     if (itemTemplate.usageDestroy) {
       Item used = item;
       used.amount -= 1;

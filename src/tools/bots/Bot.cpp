@@ -1,6 +1,9 @@
 #include "Bot.h"
 
+#include <enet/enet.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/net/EnetConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "game/entities/Player.h"
 
@@ -77,7 +80,17 @@ void Bot::WatchList(Player& player, const char* listName, SyncListItem& list) {
   });
 }
 
+void Bot::SampleTraffic() {
+  // The host goes away with the connection, so its totals are copied while it is there.
+  auto* connection = dynamic_cast<EnetConnection*>(Session().Client().Connection());
+  if (connection == nullptr || connection->Peer() == nullptr) return;
+  const ENetHost* host = connection->Peer()->host;
+  bytesIn_ = host->totalReceivedData;
+  bytesOut_ = host->totalSentData;
+}
+
 void Bot::Update() {
+  SampleTraffic();
   if (scenario_ != Scenario::Inventory || player_ == nullptr || done_ || leaveStart_) return;
   double now = output_.SecondsSinceStart();
   if (now < nextAction_) return;

@@ -48,6 +48,10 @@ class Bot : public Component, public SessionListener {
   bool Failed() const { return failed_; }
   bool ConnectFailed() const { return connectFailed_; }
   std::optional<double> LoginMs() const { return loginMs_; }
+  // Bytes this bot's ENet host received and sent (ENet packets after compression, without UDP and
+  // IP headers), as last seen while its connection was up.
+  uint64_t BytesIn() const { return bytesIn_; }
+  uint64_t BytesOut() const { return bytesOut_; }
 
   void MarkConnectStart() { connectStart_ = output_.SecondsSinceStart(); }
 
@@ -59,6 +63,7 @@ class Bot : public Component, public SessionListener {
   void ReportSpawned(NetworkIdentity& identity, Player& player);
   void WatchList(Player& player, const char* listName, SyncListItem& list);
   void RandomInventoryAction(Player& player);
+  void SampleTraffic();
 
   int index_;
   Scenario scenario_;
@@ -74,6 +79,8 @@ class Bot : public Component, public SessionListener {
   bool done_ = false;
   Player* player_ = nullptr;
   double nextAction_ = 0.0;
+  uint64_t bytesIn_ = 0;
+  uint64_t bytesOut_ = 0;
   std::mt19937 random_;
 };
 
