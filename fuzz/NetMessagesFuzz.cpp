@@ -8,6 +8,8 @@
 #include "engine/net/LayerMessages.h"
 #include "engine/net/MessageFrame.h"
 #include "engine/net/NetStream.h"
+#include "engine/net/ReplicationMessages.h"
+#include "game/data/SyncListItem.h"
 #include "game/session/SessionMessages.h"
 
 namespace {
@@ -33,6 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           case vox::LoginMsg::MsgId: Decode<vox::LoginMsg>(frame.payload); break;
           case vox::ErrorMsg::MsgId: Decode<vox::ErrorMsg>(frame.payload); break;
           case vox::LoginOkMsg::MsgId: Decode<vox::LoginOkMsg>(frame.payload); break;
+          case vox::SpawnMsg::MsgId: Decode<vox::SpawnMsg>(frame.payload); break;
+          case vox::DestroyMsg::MsgId: Decode<vox::DestroyMsg>(frame.payload); break;
+          case vox::StateUpdateMsg::MsgId: Decode<vox::StateUpdateMsg>(frame.payload); break;
+          case vox::CommandMsg::MsgId: Decode<vox::CommandMsg>(frame.payload); break;
+          case vox::RpcMsg::MsgId: Decode<vox::RpcMsg>(frame.payload); break;
+          case vox::ListChangeMsg::MsgId: {
+            // The change itself goes into a real item list, as a client applies it.
+            vox::NetReader reader(frame.payload);
+            vox::ListChangeMsg change;
+            change.Deserialize(reader);
+            vox::SyncListItem list;
+            list.Add(vox::Item{});
+            vox::NetReader element(change.change);
+            list.ReadChange(element);
+            break;
+          }
           default: {
             // Unknown types still exercise the primitive readers.
             vox::NetReader reader(frame.payload);

@@ -1,5 +1,6 @@
 // A server and clients in one process, over real UDP on 127.0.0.1.
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,32 @@ TEST_F(LoginTest, LateJoinerGetsPositionNameAndServerClock) {
   EXPECT_EQ(seen.transform.position, glm::vec3(1.5f, 1.0f, 0.5f));
   double serverClock = server_.scene->clock.time;
   EXPECT_NEAR(NetworkTime::Time(*b.scene), serverClock, 0.2);
+}
+
+TEST_F(LoginTest, PlayersObserveEachOtherWithinRangeOfTheirColliders) {
+  Peer& a = Client("near");
+  Peer& b = Client("far");
+  ASSERT_TRUE(PumpUntil([&] {
+    return a.session->ClientObjects().LocalPlayer() != nullptr && b.session->ClientObjects().LocalPlayer() != nullptr;
+  }));
+  Player* nearPlayer = PlayerObject("near");
+  Player* farPlayer = PlayerObject("far");
+  nearPlayer->Object().transform.position = {0, 1, 0};
+  uint32_t farId = farPlayer->NetId();
+  // The body is a capsule of radius 0.4 standing on the position (segment 0.4 to 1.4 above it):
+  // at the same height its nearest point is sqrt(x^2 + 0.4^2) - 0.4 away.
+  struct Case {
+    float gap;  // distance to the nearest point of the other's collider
+    bool seen;
+  };
+  for (const Case& c : {Case{9.9f, true}, Case{10.5f, false}, Case{9.9f, true}}) {
+    float r = c.gap + 0.4f;
+    farPlayer->Object().transform.position = {std::sqrt(r * r - 0.16f), 1, 0};
+    for (NetworkIdentity* identity : {nearPlayer->Identity(), farPlayer->Identity()}) {
+      server_.session->ServerObjects().RebuildObservers(*identity, false);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return (a.session->ClientObjects().Find(farId) != nullptr) == c.seen; })) << c.gap;
+  }
 }
 
 TEST_F(LoginTest, GarbledCharacterFileIsLeftAloneAndRefused) {

@@ -3,8 +3,8 @@
 //
 // The contact rule, the same for every test: a query finds a shape only when it reaches the
 // shape's inside. Surfaces that merely touch do not count, so a unit box query around a voxel cell
-// does not report the six voxels that share its faces, and a sphere cast sliding along a floor it
-// touches does not stop. Points, and rays running exactly along a box face, have no width to
+// does not report the 26 voxels around it that share a face, edge or corner with it, and a sphere
+// cast sliding along a floor it touches does not stop. Points, and rays running exactly along a box face, have no width to
 // reach inside with: for them a box owns its faces the way a cell [x, x+1) does, the low face but
 // not the high one, so a point or ray on the face between two voxels is in exactly one of them and
 // never slips through the crack. A cast that starts inside a shape (a sphere cast: overlapping it)

@@ -21,8 +21,9 @@
 //   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
 //     within its radius around them, and stop at the first cell that ends beyond the nearest hit;
 //     they are clipped to the box of grid cells that hold anything, so an endless ray costs what
-//     crossing the world costs. Overlaps look up each cell their box covers. A query wide enough
-//     that this would cost more than testing every static entry tests every one instead.
+//     crossing the world costs. Overlaps go through the cells their box covers, brick by brick. A
+//     query wide enough that this would cost more than testing every static entry tests every one
+//     instead.
 //
 // Queries follow the contact rule of NarrowPhase.h: only reaching a shape's interior counts.
 // Casts ignore triggers; overlaps include them unless asked not to. Any non-finite input (NaN or
@@ -47,7 +48,6 @@
 namespace vox {
 
 class Scene;
-struct ShapeHit;
 
 class PhysicsWorld : public Component {
  public:
