@@ -215,8 +215,10 @@ TEST_F(SlotMoves, EffectsAndSlotConditions) {
       {"merge of two items is ignored", Move::Merge, {Held("Wood", 3), Held("Stone", 3)}, 0, 1, {}},
       {"merge onto an empty slot naming the item is ignored", Move::Merge, {Held("Wood", 3), Stale("Wood", 2)}, 0, 1, {}},
       {"merge from an empty slot naming the item is ignored", Move::Merge, {Stale("Wood", 2), Held("Wood", 3)}, 0, 1, {}},
-      // A stack above its item's size (an old character file) keeps its units; a slot left
-      // with none is empty, never a valid slot of 0.
+      // A target above its stack size (an old character file) hands the excess to the source, so
+      // no unit is lost; a slot left with none is empty, never a valid slot of 0 units.
+      {"merge onto an overfull stack", Move::Merge, {Held("Wood", 3), Held("Wood", 12)}, 0, 1,
+       {Held("Wood", 5), Held("Wood", 10)}},
       {"merge onto an item that never stacks", Move::Merge, {Held("Ghost", 1), Held("Ghost", 1)}, 0, 1,
        {Held("Ghost", 2), Stale("Ghost")}},
   };

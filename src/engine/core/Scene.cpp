@@ -169,7 +169,8 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Clear() {
-  for (const auto& object : objects_) MarkDestroyed(*object);
+  // Index loop: an OnDisable may create objects while this runs.
+  for (size_t i = 0; i < objects_.size(); ++i) MarkDestroyed(*objects_[i]);
   pendingDestroy_ = true;
   FlushDestroyed();
   hooks_.clear();

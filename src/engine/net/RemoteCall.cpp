@@ -15,7 +15,8 @@ std::map<uint32_t, std::string>& AllIds() {
 }
 }  // namespace
 
-RemoteMethodTable::RemoteMethodTable(std::initializer_list<RemoteMethod> methods) : methods_(methods) {
+RemoteMethodTable::RemoteMethodTable(std::initializer_list<RemoteMethod> methods, const RemoteMethodTable* base)
+    : methods_(methods), base_(base) {
   for (const RemoteMethod& method : methods_) {
     auto [it, inserted] = AllIds().emplace(method.id, method.name);
     if (!inserted && it->second != method.name) {
@@ -29,7 +30,7 @@ const RemoteMethod* RemoteMethodTable::Find(uint32_t id) const {
   for (const RemoteMethod& method : methods_) {
     if (method.id == id) return &method;
   }
-  return nullptr;
+  return base_ != nullptr ? base_->Find(id) : nullptr;
 }
 
 }  // namespace vox

@@ -36,15 +36,17 @@ struct RemoteMethod {
   void (*invoke)(NetworkBehaviour& target, NetReader& arguments);
 };
 
-// The remote methods of one component class. Ids are checked for collisions with every other
-// table at construction (a collision is a programming error and aborts).
+// The remote methods of one component class, and those of its base class (searched after its
+// own). Ids are checked for collisions with every other table at construction (a collision is a
+// programming error and aborts).
 class RemoteMethodTable {
  public:
-  RemoteMethodTable(std::initializer_list<RemoteMethod> methods);
+  RemoteMethodTable(std::initializer_list<RemoteMethod> methods, const RemoteMethodTable* base = nullptr);
   const RemoteMethod* Find(uint32_t id) const;
 
  private:
   std::vector<RemoteMethod> methods_;
+  const RemoteMethodTable* base_;
 };
 
 // A string usable as a template argument.

@@ -1,6 +1,8 @@
 #include "game/data/ItemTemplate.h"
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -53,13 +55,41 @@ std::map<std::string, ItemTemplate> ItemTemplate::Parse(const nlohmann::json& do
   return templates;
 }
 
+std::map<std::string, ItemTemplate> ItemTemplate::ParseText(const std::string& text) {
+  // A JSON object may repeat a key, and a plain parse keeps only the last: two templates of one
+  // name would silently become one. Count the names at the top level instead.
+  std::map<std::string, int> seen;
+  std::string duplicate;
+  int depth = 0;
+  auto callback = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start || event == Event::array_start) ++depth;
+    if (event == Event::object_end || event == Event::array_end) --depth;
+    if (event == Event::key && depth == 1 && ++seen[parsed.get<std::string>()] == 2) duplicate = parsed.get<std::string>();
+    return true;
+  };
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text, callback);
+  } catch (const nlohmann::json::exception& e) {
+    throw ItemTemplateError(std::string("bad item templates: ") + e.what());
+  }
+  if (!duplicate.empty()) throw ItemTemplateError("two item templates named \"" + duplicate + "\"");
+  return Parse(document);
+}
+
 const std::map<std::string, ItemTemplate>& ItemTemplate::dict() {
   auto& cache = Cache();
   if (!cache) {
+    auto path = AssetsDir() / "items.json";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ItemTemplateError("cannot open " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
     try {
-      cache = Parse(LoadJsonFile(AssetsDir() / "items.json"));
-    } catch (const AssetError& e) {
-      throw ItemTemplateError(e.what());
+      cache = ParseText(text.str());
+    } catch (const ItemTemplateError& e) {
+      throw ItemTemplateError(path.string() + ": " + e.what());
     }
   }
   return *cache;

@@ -44,6 +44,8 @@ struct ItemTemplate {
   static void LoadForTesting(const nlohmann::json& document);
   // Parses a document of the items.json form.
   static std::map<std::string, ItemTemplate> Parse(const nlohmann::json& document);
+  // Parses the text of such a document; two templates of the same name are an error.
+  static std::map<std::string, ItemTemplate> ParseText(const std::string& text);
 };
 
 // One unit count of a template in a slot.

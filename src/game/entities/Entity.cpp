@@ -9,7 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Rounding.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/net/NetworkInterest.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <glm/geometric.hpp>
 
 namespace vox {
 
@@ -87,6 +93,59 @@ void Entity::Revive(float healthPercentage) {
 void Entity::Recover() {
   if (!WarnUnlessServer(*this, "Recover")) return;
   if (Enabled() && health() > 0 && sync.healthRecovery) AddHealth(sync.healthRecoveryRate);
+}
+
+namespace {
+using RpcShowDamagePopupCall = RemoteCall<"Entity.RpcShowDamagePopup", &Entity::ShowDamagePopup, RemoteKind::ClientRpc,
+                                          kChannelUnreliable, PackedIntCodec, Vec3Codec>;
+
+// The entity of a collider's object or of its nearest ancestor.
+Entity* EntityOf(GameObject* object) {
+  for (; object != nullptr; object = object->transform.parent) {
+    if (auto* entity = object->GetComponent<Entity>()) return entity;
+  }
+  return nullptr;
+}
+
+// Top centre of the first collider's bounds, or the object's position without one.
+glm::vec3 PopupPosition(const Entity& entity) {
+  auto* collider = entity.Object().GetComponent<Collider>();
+  if (collider == nullptr) return entity.Object().transform.position;
+  Aabb bounds = collider->Bounds();
+  return {(bounds.min.x + bounds.max.x) * 0.5f, bounds.max.y, (bounds.min.z + bounds.max.z) * 0.5f};
+}
+}  // namespace
+
+const RemoteMethodTable* Entity::RemoteMethods() const {
+  static const RemoteMethodTable kMethods{RpcShowDamagePopupCall::MethodOf<Entity>()};
+  return &kMethods;
+}
+
+std::set<Entity*> Entity::DealDamageAt(Entity& target, int32_t amount, float aoeRadius) {
+  if (!WarnUnlessServer(*this, "DealDamageAt")) return {};
+  std::set<Entity*> damaged{&target};
+  glm::vec3 centre = target.Object().transform.position;
+  if (PhysicsWorld* world = PhysicsWorld::Find(GetScene())) {
+    for (Collider* collider : world->OverlapSphere(centre, aoeRadius)) {
+      Entity* other = EntityOf(&collider->Object());
+      if (other == nullptr || other == this || other->health() <= 0) continue;
+      if (glm::distance(other->Object().transform.position, centre) < aoeRadius) damaged.insert(other);
+    }
+  }
+  for (Entity* entity : damaged) {
+    int32_t loss = entity->sync.invincible ? 0 : std::max(amount - entity->defense(), 1);
+    entity->SetHealth(entity->health() - loss);
+    RpcShowDamagePopupCall::Send(*this, loss, PopupPosition(*entity));
+  }
+  return damaged;
+}
+
+void Entity::ShowDamagePopup(int32_t amount, glm::vec3 position) {
+  if (damagePopupTemplate.empty() || GetScene().templates == nullptr) return;
+  const TemplateRegistry::Entry* entry = GetScene().templates->Find(damagePopupTemplate);
+  if (entry == nullptr) return;
+  GameObject* popup = GetScene().templates->Instantiate(GetScene(), entry->assetId, position);
+  if (popup != nullptr) popup->SendMessage("SetText", {std::to_string(amount)});
 }
 
 bool Entity::CallHandler(std::string_view name, const HandlerArgs& args) {

@@ -14,6 +14,8 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncFields.h"
 
+#include <glm/vec3.hpp>
+
 namespace vox {
 
 class NetworkInterest;
@@ -61,6 +63,13 @@ class Entity : public NetworkBehaviour {
   void Revive(float healthPercentage);
   // Server: one recovery tick.
   void Recover();
+  // Server: damages the target and every other living entity strictly closer than aoeRadius to
+  // it (never this one, unless it is the target); each loses max(amount - its defense, 1), or 0
+  // when invincible, and every observer sees the number. Returns the entities damaged.
+  std::set<Entity*> DealDamageAt(Entity& target, int32_t amount, float aoeRadius);
+  // Observer call: shows a floating damage number at a position.
+  void ShowDamagePopup(int32_t amount, glm::vec3 position);
+  const RemoteMethodTable* RemoteMethods() const override;
 
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;

@@ -86,12 +86,12 @@ void Player::OnDeserialize(NetReader& reader, bool initialState) {
 }
 
 const RemoteMethodTable* Player::RemoteMethods() const {
-  static const RemoteMethodTable kMethods{
+  static const RemoteMethodTable kMethods{{
       CmdRespawnCall::MethodOf<Player>(),          CmdSwapInventoryInventoryCall::MethodOf<Player>(),
       CmdInventorySplitCall::MethodOf<Player>(),   CmdInventoryMergeCall::MethodOf<Player>(),
       CmdUseInventoryItemCall::MethodOf<Player>(), CmdSwapInventoryEquipCall::MethodOf<Player>(),
       CmdToolbarSelectCall::MethodOf<Player>(),
-  };
+  }, Entity::RemoteMethods()};
   return &kMethods;
 }
 
