@@ -18,7 +18,8 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== Sanitizer build (address, undefined) and tests"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOXSAND_WERROR=ON \
+# -O1 -g1: enough optimisation for the tests to run briskly, line tables for the reports.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DVOXSAND_WERROR=ON \
   -DVOXSAND_SANITIZE=ON -DVOXSAND_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

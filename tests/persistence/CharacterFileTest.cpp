@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FloatBits.h"
+
 #include "game/persistence/CharacterFile.h"
 
 namespace vox {
@@ -107,7 +109,7 @@ std::string Edited(std::initializer_list<std::pair<std::string_view, std::string
 }
 std::string Edited(std::string_view from, std::string_view to) { return Edited({{from, to}}); }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+using test::SameBits;
 
 TEST(CharacterFile, WorkedExampleIsWrittenByteForByteAndReadsBack) {
   EXPECT_EQ(CharacterFile::Write(WorkedExample()), kWorkedExample);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FloatBits.h"
+
 #include "game/persistence/XmlText.h"
 
 namespace vox {
@@ -17,7 +19,7 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+using test::SameBits;
 
 // Exponent form starts at 1E-05 below and at 1E+15 above; everything between is positional.
 TEST(XmlText, FloatFormsAndWhereTheExponentFormStarts) {

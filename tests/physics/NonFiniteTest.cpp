@@ -14,7 +14,6 @@ namespace vox {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class Extremes : public testing::Test {
  protected:

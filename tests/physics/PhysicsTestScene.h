@@ -1,6 +1,9 @@
 #pragma once
 // A scene with helpers to place voxels and moving shapes, for the physics tests.
+#include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
 
@@ -12,6 +15,15 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace vox {
+
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Vectors equal within a tolerance, component by component.
+inline void ExpectVec(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 class PhysicsTestScene {
  public:

@@ -12,13 +12,7 @@
 namespace vox {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
-void ExpectVec(glm::vec3 actual, glm::vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 // A 5 x 5 floor at y = 0 with one voxel on top at (2, 1, 2).
 class SmallField : public testing::Test {

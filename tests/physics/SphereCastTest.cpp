@@ -11,11 +11,6 @@
 namespace vox {
 namespace {
 
-void ExpectVec(glm::vec3 actual, glm::vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 TEST(SphereCast, ContactPointNormalAndDistance) {
   struct Case {
@@ -46,8 +41,8 @@ TEST(SphereCast, ContactPointNormalAndDistance) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &voxel);
     EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
-    ExpectVec(hit->point, c.point);
-    ExpectVec(hit->normal, c.normal);
+    ExpectVec(hit->point, c.point, 1e-4f);
+    ExpectVec(hit->normal, c.normal, 1e-4f);
   }
   // Passing 0.51 above the top face: clear of the box.
   EXPECT_FALSE(t.World().SphereCast({-3.0f, 1.51f, 0.5f}, 0.5f, {1, 0, 0}, 20.0f));
@@ -65,22 +60,22 @@ TEST(SphereCast, AgainstSpheresAndCapsules) {
   ASSERT_TRUE(onSphere);
   EXPECT_EQ(onSphere->collider, &sphere);
   EXPECT_NEAR(onSphere->distance, 8.5f, 1e-5f);
-  ExpectVec(onSphere->point, {9.0f, 0.0f, 0.0f});
-  ExpectVec(onSphere->normal, {-1.0f, 0.0f, 0.0f});
+  ExpectVec(onSphere->point, {9.0f, 0.0f, 0.0f}, 1e-4f);
+  ExpectVec(onSphere->normal, {-1.0f, 0.0f, 0.0f}, 1e-4f);
 
   auto onSide = t.World().SphereCast({0.0f, 0.5f, 0.0f}, 0.25f, {0, 0, 1}, 20.0f);
   ASSERT_TRUE(onSide);
   EXPECT_EQ(onSide->collider, &capsule);
   EXPECT_NEAR(onSide->distance, 9.25f, 1e-5f);
-  ExpectVec(onSide->point, {0.0f, 0.5f, 9.5f});
-  ExpectVec(onSide->normal, {0.0f, 0.0f, -1.0f});
+  ExpectVec(onSide->point, {0.0f, 0.5f, 9.5f}, 1e-4f);
+  ExpectVec(onSide->normal, {0.0f, 0.0f, -1.0f}, 1e-4f);
 
   auto onTop = t.World().SphereCast({0.0f, 5.0f, 10.0f}, 0.5f, {0, -1, 0}, 20.0f);
   ASSERT_TRUE(onTop);
   EXPECT_EQ(onTop->collider, &capsule);
   EXPECT_NEAR(onTop->distance, 3.0f, 1e-5f);
-  ExpectVec(onTop->point, {0.0f, 1.5f, 10.0f});
-  ExpectVec(onTop->normal, {0.0f, 1.0f, 0.0f});
+  ExpectVec(onTop->point, {0.0f, 1.5f, 10.0f}, 1e-4f);
+  ExpectVec(onTop->normal, {0.0f, 1.0f, 0.0f}, 1e-4f);
 }
 
 TEST(SphereCast, IgnoresWhatItOverlapsAtTheStartAndWhatItOnlyTouches) {

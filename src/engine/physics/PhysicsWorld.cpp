@@ -40,7 +40,6 @@ std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
   return worlds;
 }
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 int32_t& At(Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 int32_t At(const Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
@@ -285,7 +284,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
                                                    Triggers triggers) const {
   stats_ = QueryStats{};
   std::vector<Collider*> found;
-  if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
+  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
   glm::dvec3 c(centre);
   double r = radius;
   bool includeTriggers = triggers == Triggers::Include;
@@ -301,7 +300,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 centre, glm::vec3 half
                                                 Triggers triggers) const {
   stats_ = QueryStats{};
   std::vector<Collider*> found;
-  if (!Finite(centre) || !Finite(halfExtents)) return found;
+  if (!IsFinite(centre) || !IsFinite(halfExtents)) return found;
   glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
   glm::dvec3 min = glm::dvec3(centre) - half;
   glm::dvec3 max = glm::dvec3(centre) + half;
@@ -316,7 +315,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 centre, glm::vec3 half
 
 bool PhysicsWorld::CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask, Triggers triggers) const {
   stats_ = QueryStats{};
-  if (!Finite(centre) || !Finite(halfExtents)) return false;
+  if (!IsFinite(centre) || !IsFinite(halfExtents)) return false;
   glm::dvec3 half = glm::abs(glm::dvec3(halfExtents));
   glm::dvec3 min = glm::dvec3(centre) - half;
   glm::dvec3 max = glm::dvec3(centre) + half;
@@ -364,7 +363,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radiu
 std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 direction, float radius, float maxDistance,
                                              uint32_t layerMask, std::vector<ExactHit>* all) const {
   stats_ = QueryStats{};
-  if (!Finite(origin) || !Finite(direction) || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
   if (std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
   glm::dvec3 d(direction);
   double length = glm::length(d);

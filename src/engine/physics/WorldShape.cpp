@@ -7,7 +7,6 @@
 namespace vox {
 namespace {
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -16,7 +15,7 @@ WorldShape WorldShape::Box(glm::vec3 min, glm::vec3 max) {
   shape.kind = ShapeKind::Box;
   shape.a = glm::min(min, max);
   shape.b = glm::max(min, max);
-  shape.finite = Finite(min) && Finite(max);
+  shape.finite = IsFinite(min) && IsFinite(max);
   return shape;
 }
 
@@ -26,7 +25,7 @@ WorldShape WorldShape::Capsule(glm::vec3 a, glm::vec3 b, float radius) {
   shape.a = a;
   shape.b = b;
   shape.radius = radius > 0.0f ? radius : 0.0f;
-  shape.finite = Finite(a) && Finite(b) && std::isfinite(radius);
+  shape.finite = IsFinite(a) && IsFinite(b) && std::isfinite(radius);
   return shape;
 }
 

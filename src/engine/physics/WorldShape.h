@@ -2,11 +2,15 @@
 // A collider's shape in world space, the form every query tests against. Two kinds cover the
 // three colliders: an axis-aligned box, and a capsule (all points within `radius` of the segment
 // a-b), which is a sphere when a == b.
+#include <cmath>
 #include <cstdint>
 
 #include <glm/vec3.hpp>
 
 namespace vox {
+
+// No component is NaN or infinite.
+inline bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Axis-aligned box in world space, min <= max on every axis.
 struct Aabb {
