@@ -1,4 +1,5 @@
 // A server and clients in one process, over real UDP on 127.0.0.1.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -279,6 +280,20 @@ TEST_F(LoginTest, GarbledCharacterFileIsLeftAloneAndRefused) {
   EXPECT_EQ(log_.CountStartingWith("character file " + (folder / "erin").string() + " cannot be read"), 1u);
   EXPECT_FALSE(InLobby("erin"));
   EXPECT_EQ(server_.scene->Find("erin"), nullptr);  // no half-built player left behind
+}
+
+TEST_F(LoginTest, PeriodicSaveIsSpreadOverFramesAndSavesEachPlayerOnce) {
+  const char* names[] = {"hal", "ida", "jon"};
+  for (const char* name : names) Client(name);
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::all_of(std::begin(names), std::end(names), [&](const char* n) { return PlayerObject(n) != nullptr; });
+  }));
+  server_.session->SavePlayers();
+  server_.session->SavePlayers();  // a second round while the first runs restarts its list, no second task
+  EXPECT_EQ(server_.session->PendingSaves(), 3u);
+  EXPECT_EQ(log_.CountStartingWith("saved:"), 0u);  // nothing in the timer's own frame
+  ASSERT_TRUE(PumpUntil([&] { return server_.session->PendingSaves() == 0; }));
+  for (const char* name : names) EXPECT_EQ(log_.Count(std::string("saved:") + name), 1u) << name;
 }
 
 TEST_F(LoginTest, GracefulStopSavesEveryCharacter) {

@@ -1,5 +1,7 @@
 #include "game/session/NetworkManagerSandbox.h"
 
+#include <chrono>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Rounding.h"
@@ -15,6 +17,11 @@
 #include "game/session/SessionViews.h"
 
 namespace vox {
+
+namespace {
+// Disk time the periodic save may take from one server frame (a frame is 20 ms).
+constexpr std::chrono::milliseconds kSaveBudget{4};
+}  // namespace
 
 NetworkManagerSandbox::NetworkManagerSandbox() = default;
 NetworkManagerSandbox::~NetworkManagerSandbox() = default;
@@ -80,17 +87,45 @@ void NetworkManagerSandbox::OnStartServer() {
 void NetworkManagerSandbox::OnStopServer() {
   CancelInvoke("SaveWorld");
   CancelInvoke("SavePlayers");
-  // A graceful stop keeps everyone's progress instead of losing what the last timer missed.
-  SavePlayers();
+  // A graceful stop keeps everyone's progress instead of losing what the last timer missed:
+  // everyone is saved now, whatever a spread-out save had still to do.
+  pendingSaves_.clear();
+  for (uint32_t netId : PlayerNetIds()) SavePlayer(netId);
   lobby.clear();
 }
 
-void NetworkManagerSandbox::SavePlayers() {
+std::vector<uint32_t> NetworkManagerSandbox::PlayerNetIds() {
+  std::vector<uint32_t> ids;
   for (auto& [netId, identity] : ServerObjects().Spawned()) {
-    if (auto* player = identity->Object().GetComponent<Player>()) {
-      if (CharacterStore().Save(*player)) spdlog::info("saved:{}", identity->Object().name);
-    }
+    if (identity->Object().GetComponent<Player>() != nullptr) ids.push_back(netId);
   }
+  return ids;
+}
+
+void NetworkManagerSandbox::SavePlayer(uint32_t netId) {
+  NetworkIdentity* identity = ServerObjects().Find(netId);
+  auto* player = identity != nullptr ? identity->Object().GetComponent<Player>() : nullptr;
+  if (player != nullptr && CharacterStore().Save(*player)) spdlog::info("saved:{}", identity->Object().name);
+}
+
+void NetworkManagerSandbox::SavePlayers() {
+  // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
+  // in one frame would stall the server for a quarter of a second. The players of this moment are
+  // saved over the next frames instead, a time budget per frame; one who left meanwhile was saved
+  // on leaving.
+  bool running = !pendingSaves_.empty();
+  pendingSaves_ = PlayerNetIds();
+  if (running) return;  // the task of the last round goes on with the fresh list
+  GetScene().StartTask(*this, std::make_unique<LambdaTask>([this] {
+    auto start = std::chrono::steady_clock::now();
+    while (!pendingSaves_.empty()) {
+      uint32_t netId = pendingSaves_.back();
+      pendingSaves_.pop_back();
+      SavePlayer(netId);
+      if (std::chrono::steady_clock::now() - start >= kSaveBudget) break;
+    }
+    return pendingSaves_.empty();
+  }));
 }
 
 void NetworkManagerSandbox::SaveWorld() {

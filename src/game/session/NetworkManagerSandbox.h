@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/NetworkManager.h"
 
@@ -47,8 +48,11 @@ class NetworkManagerSandbox : public NetworkManager {
   // The process was started without graphics: starts a dedicated server (logged).
   bool StartHeadlessServer();
 
-  // Server: saves every player character (repeating timer, and before the server stops).
+  // Server: saves every player character, spread over the next frames (repeating timer). A
+  // graceful stop saves everyone at once.
   void SavePlayers();
+  // Player characters still to be saved by the running spread-out save.
+  size_t PendingSaves() const { return pendingSaves_.size(); }
   // Server: saves the world (repeating timer).
   void SaveWorld();
 
@@ -73,9 +77,12 @@ class NetworkManagerSandbox : public NetworkManager {
   void ShowLoginScreen(bool shown);
   void Notify(const std::function<void(SessionListener&)>& call);
   Characters& CharacterStore();
+  std::vector<uint32_t> PlayerNetIds();
+  void SavePlayer(uint32_t netId);
 
   std::unique_ptr<Database> database_;
   std::unique_ptr<Characters> characters_;
+  std::vector<uint32_t> pendingSaves_;
 };
 
 }  // namespace vox
