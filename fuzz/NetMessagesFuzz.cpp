@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             change.Deserialize(reader);
             vox::SyncListItem list;
             list.Add(vox::Item{});
-            vox::NetReader element(change.change);
+            vox::NetReader element(change.payload);
             list.ReadChange(element);
             break;
           }

@@ -19,6 +19,7 @@
 #include "engine/net/ReplicationMessages.h"
 #include "engine/net/SyncFields.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 
 namespace vox {
 namespace {
@@ -157,13 +158,7 @@ class ReplicationTest : public ::testing::Test {
     for (auto& client : clients_) client.scene->RunFrame(0.02);
   }
   bool PumpUntil(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-      Frame();
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return test::PumpUntil([this] { Frame(); }, condition);
   }
   static Counter* CounterOf(NetworkIdentity* identity) {
     return identity != nullptr ? identity->Object().GetComponent<Counter>() : nullptr;
@@ -234,10 +229,10 @@ TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {
   // b forges a command for a's object, bypassing its own client's ownership check.
   CommandMsg forged;
   forged.netId = aNetId;
-  forged.methodId = Counter::CmdAdd::kId;
+  forged.key = Counter::CmdAdd::kId;
   NetWriter arguments;
   arguments.WritePackedI32(100);
-  forged.arguments = arguments.Bytes();
+  forged.payload = arguments.Bytes();
   b.manager->Client().Connection()->Send(forged, kChannelUnreliable);
   ASSERT_TRUE(PumpUntil([&] { return log_.CountStartingWith("command Counter.CmdAdd from connection 2") == 1; }));
   EXPECT_EQ(CounterOf(server_.manager->ServerObjects().Find(aNetId))->sync.count, 0);

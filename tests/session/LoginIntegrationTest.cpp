@@ -24,6 +24,7 @@
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/Process.h"
 #include "support/RawEnetPeer.h"
 
@@ -98,13 +99,7 @@ class LoginTest : public ::testing::Test {
 
   // Runs frames until the condition holds; false after three seconds.
   bool PumpUntil(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline) {
-      Frame();
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return test::PumpUntil([this] { Frame(); }, condition);
   }
   void PumpFor(int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -93,8 +93,8 @@ void ClientReplication::SendCommand(NetworkIdentity& identity, const RemoteMetho
   }
   CommandMsg call;
   call.netId = identity.netId;
-  call.methodId = method.id;
-  call.arguments = arguments.Bytes();
+  call.key = method.id;
+  call.payload = arguments.Bytes();
   connection->Send(call, method.channel);
 }
 
@@ -178,13 +178,13 @@ void ClientReplication::OnListChange(NetReader& reader) {
   NetworkIdentity* identity = Find(change.netId);
   if (identity == nullptr) return;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) {
-    if (SyncListBase* list = behaviour->FindList(change.listId)) {
-      NetReader element(change.change);
+    if (SyncListBase* list = behaviour->FindList(change.key)) {
+      NetReader element(change.payload);
       list->ReadChange(element);
       return;
     }
   }
-  spdlog::warn("list change for unknown list {:#x} of object {}; ignored", change.listId, change.netId);
+  spdlog::warn("list change for unknown list {:#x} of object {}; ignored", change.key, change.netId);
 }
 
 void ClientReplication::OnRemoteCall(NetReader& reader, bool target) {
@@ -193,13 +193,13 @@ void ClientReplication::OnRemoteCall(NetReader& reader, bool target) {
   NetworkIdentity* identity = Find(call.netId);
   if (identity == nullptr) return;
   const RemoteMethod* method = nullptr;
-  NetworkBehaviour* behaviour = identity->FindMethod(call.methodId, &method);
+  NetworkBehaviour* behaviour = identity->FindMethod(call.key, &method);
   RemoteKind expected = target ? RemoteKind::TargetRpc : RemoteKind::ClientRpc;
   if (behaviour == nullptr || method->kind != expected) {
-    spdlog::warn("call {:#x} for object {}: no such method; ignored", call.methodId, call.netId);
+    spdlog::warn("call {:#x} for object {}: no such method; ignored", call.key, call.netId);
     return;
   }
-  NetReader arguments(call.arguments);
+  NetReader arguments(call.payload);
   method->invoke(*behaviour, arguments);
 }
 

@@ -105,43 +105,28 @@ struct StateUpdateMsg {
   }
 };
 
-struct ListChangeMsg {
-  static constexpr int16_t MsgId = kMsgListChange;
-  uint32_t netId = 0;
-  uint32_t listId = 0;
-  std::vector<uint8_t> change;
-  void Serialize(NetWriter& w) const {
-    w.WritePackedU32(netId);
-    w.WriteU32(listId);
-    w.WriteBytes(change);
-  }
-  void Deserialize(NetReader& r) {
-    netId = r.ReadPackedU32();
-    listId = r.ReadU32();
-    change = ReadRest(r);
-  }
-};
-
-// Command, Rpc and TargetRpc share one form.
+// List changes, commands, observer calls and target calls share one form: the object, a 32-bit
+// key (the list's or the method's id), and the rest of the frame (the change or the arguments).
 template <int16_t Id>
-struct RemoteCallMsg {
+struct KeyedMsg {
   static constexpr int16_t MsgId = Id;
   uint32_t netId = 0;
-  uint32_t methodId = 0;
-  std::vector<uint8_t> arguments;
+  uint32_t key = 0;
+  std::vector<uint8_t> payload;
   void Serialize(NetWriter& w) const {
     w.WritePackedU32(netId);
-    w.WriteU32(methodId);
-    w.WriteBytes(arguments);
+    w.WriteU32(key);
+    w.WriteBytes(payload);
   }
   void Deserialize(NetReader& r) {
     netId = r.ReadPackedU32();
-    methodId = r.ReadU32();
-    arguments = ReadRest(r);
+    key = r.ReadU32();
+    payload = ReadRest(r);
   }
 };
-using CommandMsg = RemoteCallMsg<kMsgCommand>;
-using RpcMsg = RemoteCallMsg<kMsgRpc>;
-using TargetRpcMsg = RemoteCallMsg<kMsgTargetRpc>;
+using ListChangeMsg = KeyedMsg<kMsgListChange>;
+using CommandMsg = KeyedMsg<kMsgCommand>;
+using RpcMsg = KeyedMsg<kMsgRpc>;
+using TargetRpcMsg = KeyedMsg<kMsgTargetRpc>;
 
 }  // namespace vox

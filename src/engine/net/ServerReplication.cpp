@@ -237,10 +237,10 @@ void ServerReplication::Update(double now) {
 void ServerReplication::SendListChange(NetworkIdentity& identity, SyncListBase& list, ListOp op, uint32_t index) {
   ListChangeMsg change;
   change.netId = identity.netId;
-  change.listId = list.ListId();
+  change.key = list.ListId();
   NetWriter element;
   list.WriteChange(element, op, index);
-  change.change = element.Bytes();
+  change.payload = element.Bytes();
   NetWriter payload;
   change.Serialize(payload);
   if (element.Failed()) {
@@ -259,8 +259,8 @@ void ServerReplication::SendListChange(NetworkIdentity& identity, SyncListBase& 
 void ServerReplication::SendRpc(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments) {
   RpcMsg call;
   call.netId = identity.netId;
-  call.methodId = method.id;
-  call.arguments = arguments.Bytes();
+  call.key = method.id;
+  call.payload = arguments.Bytes();
   NetWriter payload;
   call.Serialize(payload);
   for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) {
@@ -280,8 +280,8 @@ void ServerReplication::SendTargetRpc(NetworkIdentity& identity, NetConnection& 
   }
   TargetRpcMsg call;
   call.netId = identity.netId;
-  call.methodId = method.id;
-  call.arguments = arguments.Bytes();
+  call.key = method.id;
+  call.payload = arguments.Bytes();
   NetWriter payload;
   call.Serialize(payload);
   target.SendPayload(TargetRpcMsg::MsgId, payload, method.channel);
@@ -292,16 +292,16 @@ void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) 
   call.Deserialize(reader);
   NetworkIdentity* identity = Find(call.netId);
   if (identity == nullptr) {
-    spdlog::warn("command {:#x} from {} for unknown object {}; dropped", call.methodId, connection.ToString(), call.netId);
+    spdlog::warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(), call.netId);
     return;
   }
   const RemoteMethod* method = nullptr;
-  if (identity->FindMethod(call.methodId, &method) != nullptr && method->kind == RemoteKind::Command) {
-    NetReader arguments(call.arguments);
+  if (identity->FindMethod(call.key, &method) != nullptr && method->kind == RemoteKind::Command) {
+    NetReader arguments(call.payload);
     RunCommand(connection, *identity, *method, arguments);
     return;
   }
-  spdlog::warn("command {:#x} from {}: no such command on {}; dropped", call.methodId, connection.ToString(),
+  spdlog::warn("command {:#x} from {}: no such command on {}; dropped", call.key, connection.ToString(),
                identity->Object().name);
 }
 
