@@ -15,7 +15,9 @@ double RoundHalfEven(double value) {
   double diff = value - floor;
   if (diff > 0.5) return floor + 1.0;
   if (diff < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+  // Exactly half way (rare): the even neighbour. Halving and flooring again tells the parity
+  // without the cost of a remainder.
+  return std::floor(floor * 0.5) * 2.0 == floor ? floor : floor + 1.0;
 }
 
 template <class Int>
