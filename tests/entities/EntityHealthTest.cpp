@@ -149,9 +149,7 @@ TEST(EntityOnAClientTest, ServerOnlyOperationsWarnAndDoNothing) {
   ItemTemplate::LoadForTesting(Catalogue());
   LogCapture log;
   Scene scene;
-  GameObject& object = scene.CreateObject("Player");
-  object.AddComponent<NetworkIdentity>();
-  Player& player = object.AddComponent<Player>();
+  Player& player = UnspawnedPlayer(scene);
   player.SetHealth(3);
   player.Recover();
   player.Revive(1.0f);

@@ -53,6 +53,13 @@ inline Item Held(const std::string& name, int32_t amount) { return Item{name, tr
 inline Item Stale(const std::string& name, int32_t amount = 0) { return Item{name, false, amount}; }
 inline Item None() { return Item{}; }
 
+// A player that no server spawned, as a pure client holds it.
+inline Player& UnspawnedPlayer(Scene& scene) {
+  GameObject& object = scene.CreateObject("Player");
+  object.AddComponent<NetworkIdentity>();
+  return object.AddComponent<Player>();
+}
+
 struct ListChange {
   std::string list;
   ListOp op;

@@ -386,9 +386,7 @@ TEST(PlayerOnAClientTest, CanEquipRefusesWithAWarningAndTheSwapDoesNothing) {
   ItemTemplate::LoadForTesting(Catalogue());
   LogCapture log;
   Scene scene;
-  GameObject& object = scene.CreateObject("Player");
-  object.AddComponent<NetworkIdentity>();
-  Player& player = object.AddComponent<Player>();
+  Player& player = UnspawnedPlayer(scene);
   EXPECT_FALSE(player.CanEquip("EquipmentHead", Held("Helmet", 1)));
   EXPECT_EQ(log.Count("Player: CanEquip is server-only"), 1u);
 

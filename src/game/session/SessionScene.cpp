@@ -10,9 +10,17 @@
 
 namespace vox {
 
+namespace {
+// The authored layout, read once per process: a bot process builds hundreds of scenes from it.
+const nlohmann::json& SceneLayout() {
+  static const nlohmann::json layout = LoadJsonFile(AssetsDir() / "scene.json");
+  return layout;
+}
+}  // namespace
+
 NetworkManagerSandbox& CreateSessionObjects(Scene& scene, const std::string& dataDir) {
   scene.templates = &GameTemplates();
-  const nlohmann::json layout = LoadJsonFile(AssetsDir() / "scene.json");
+  const nlohmann::json& layout = SceneLayout();
   int index = 0;
   for (const auto& point : layout.at("startPoints")) {
     GameObject& start = scene.CreateObject("StartPoint" + std::to_string(index++));
