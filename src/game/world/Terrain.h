@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace vox {
+#include "game/world/VoxelKind.h"
 
-enum class VoxelKind : uint8_t { Air, Snow, Stone, Water, Sand, Grass, Dirt, Wood, Leaves };
+namespace vox {
 
 struct TerrainSettings {
   int32_t seed = 0;
