@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -92,6 +94,19 @@ class Scene {
   // Destroys every object now (end of the process or of a test).
   void Clear();
 
+  // A per-scene service of type T (a registry that the objects of one scene share), made on first
+  // use and kept until the scene goes, after its objects: their OnDestroy may still use it.
+  // Several scenes in one process (a bot process, a test with server and clients) each have their
+  // own.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it == services_.end()) {
+      it = services_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>())).first;
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+
  private:
   struct Task {
     Component* owner;
@@ -111,6 +126,8 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Task> tasks_;
+  // ~Scene() runs Clear() first, so every object is gone while the services still exist.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<HookEntry> hooks_;
   int nextHook_ = 1;
   bool pendingDestroy_ = false;

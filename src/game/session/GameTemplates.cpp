@@ -3,10 +3,15 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/core/Fnv1a.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/entities/Player.h"
 #include "game/session/NetworkPosition.h"
 #include "game/session/NetworkProximityCheckerCustom.h"
+#include "game/session/NetworkProximityCheckerVoxel.h"
+#include "game/world/Voxel.h"
 
 namespace vox {
 
@@ -28,13 +33,62 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   body.height = authored.value("capsuleHeight", body.height);
   body.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
   object.AddComponent<Player>().Configure(authored);
+  // The pickup volume: item drops that touch it are collected (server).
+  auto& pickup = object.AddComponent<SphereCollider>();
+  pickup.isTrigger = true;
+  pickup.radius = authored.value("pickupRadius", 0.9f);
+  pickup.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
 }
 
+// A block of the world, read from its authored values once: thousands are made per second while
+// chunks are shown, so the builder must not look values up in JSON each time.
+struct VoxelValues {
+  int32_t healthMax = 5;
+  float recoverAfter = 1.0f;
+  int32_t crackTextures = 10;
+  bool trigger = false;
+  uint32_t itemDrop = 0;
+  float visUpdateInterval = 1.0f;
+
+  explicit VoxelValues(const nlohmann::json& authored)
+      : healthMax(authored.value("healthMax", 5)),
+        recoverAfter(authored.value("recoverAfter", 1.0f)),
+        crackTextures(authored.value("crackTextures", 10)),
+        trigger(authored.value("trigger", false)),
+        itemDrop(authored.contains("itemDrop") ? Fnv1a32(authored.at("itemDrop").get<std::string>()) : 0),
+        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)) {}
+
+  void Build(GameObject& object) const {
+    object.AddComponent<NetworkIdentity>();
+    object.AddComponent<NetworkProximityCheckerVoxel>().visUpdateInterval = visUpdateInterval;
+    object.AddComponent<BoxCollider>(glm::vec3(1.0f), true).isTrigger = trigger;
+    auto& voxel = object.AddComponent<Voxel>();
+    voxel.sync.healthMax = healthMax;
+    voxel.recoverAfter = recoverAfter;
+    voxel.crackTextureCount = crackTextures;
+    voxel.walkThrough = trigger;
+    voxel.itemDrop = itemDrop;
+  }
+};
+
+// Templates authored with a "builder" name are made by that builder.
+TemplateRegistry::Builder AuthoredBuilder(const std::string& name, const nlohmann::json& authored) {
+  const std::string builder = authored.value("builder", std::string());
+  if (builder == "Voxel") {
+    return [values = VoxelValues(authored)](GameObject& object, const nlohmann::json&) { values.Build(object); };
+  }
+  throw TemplateError("template " + name + " names an unknown builder \"" + builder + "\"");
+}
 }  // namespace
 
 void RegisterGameTemplates(TemplateRegistry& registry, const nlohmann::json& authored) {
   registry.LoadAuthored(authored);
   registry.Register("Player", BuildPlayer);
+  for (const auto& [name, values] : authored.items()) {
+    if (values.is_object() && values.contains("builder") && values.at("builder") != "ItemDrop") {
+      registry.Register(name, AuthoredBuilder(name, values));
+    }
+  }
 }
 
 const TemplateRegistry& GameTemplates() {

@@ -15,6 +15,8 @@
 #include "game/session/Characters.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
+#include "game/session/WorldAssets.h"
+#include "game/world/WorldGenerator.h"
 
 namespace vox {
 
@@ -80,8 +82,35 @@ void NetworkManagerSandbox::OnStartServer() {
     GetScene().clock.targetFrameRate = rate;
     spdlog::info("server tick rate set to: {} (1 / fixed physics step)", rate);
   }
+  StartWorld();
   InvokeRepeating("SavePlayers", playerSaveInterval, playerSaveInterval);
   InvokeRepeating("SaveWorld", worldSaveInterval, worldSaveInterval);
+}
+
+std::vector<const TemplateRegistry::Entry*> NetworkManagerSandbox::SpawnableVoxels() const {
+  std::vector<const TemplateRegistry::Entry*> voxels;
+  if (const TemplateRegistry* templates = GetScene().templates) {
+    for (const TemplateRegistry::Entry* entry : templates->Entries()) {
+      if (entry->authored.value("builder", std::string()) == "Voxel") voxels.push_back(entry);
+    }
+  }
+  return voxels;
+}
+
+void NetworkManagerSandbox::StartWorld() {
+  GameObject& object = GetScene().CreateObject("WorldGenerator");
+  world_ = &object.AddComponent<WorldGenerator>();
+  if (const Tuning* tuning = GetScene().tuning) world_->Configure(*tuning);
+  world_->FillCatalogue(SpawnableVoxels());
+  if (const TemplateRegistry* templates = GetScene().templates) world_->structures = AuthoredStructures(*templates).spawn;
+  world_->AttachServer(&ServerObjects());
+}
+
+void NetworkManagerSandbox::StopWorld() {
+  if (world_ == nullptr) return;
+  world_->AttachServer(nullptr);
+  GetScene().Destroy(world_->Object());
+  world_ = nullptr;
 }
 
 void NetworkManagerSandbox::OnStopServer() {
@@ -91,6 +120,8 @@ void NetworkManagerSandbox::OnStopServer() {
   // everyone is saved now, whatever a spread-out save had still to do.
   pendingSaves_.clear();
   for (uint32_t netId : PlayerNetIds()) SavePlayer(netId);
+  SaveWorld();
+  StopWorld();
   lobby.clear();
 }
 

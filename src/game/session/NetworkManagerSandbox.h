@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TemplateRegistry.h"
 #include "engine/net/NetworkManager.h"
 
 namespace vox {
@@ -20,6 +21,7 @@ namespace vox {
 class Characters;
 class Database;
 class SessionListener;
+class WorldGenerator;
 
 class NetworkManagerSandbox : public NetworkManager {
  public:
@@ -53,8 +55,13 @@ class NetworkManagerSandbox : public NetworkManager {
   void SavePlayers();
   // Player characters still to be saved by the running spread-out save.
   size_t PendingSaves() const { return pendingSaves_.size(); }
-  // Server: saves the world (repeating timer).
+  // Server: saves the world (repeating timer, and at a graceful stop).
   void SaveWorld();
+  // The registered templates that make voxels, in registration order: the world's catalogue and
+  // the world file's tags come from them.
+  std::vector<const TemplateRegistry::Entry*> SpawnableVoxels() const;
+  // Server: the world generator of the running server; nullptr while no server runs.
+  WorldGenerator* World() const { return world_; }
 
  protected:
   void Awake() override;
@@ -80,7 +87,11 @@ class NetworkManagerSandbox : public NetworkManager {
   std::vector<uint32_t> PlayerNetIds();
   void SavePlayer(uint32_t netId);
 
+  void StartWorld();
+  void StopWorld();
+
   std::unique_ptr<Database> database_;
+  WorldGenerator* world_ = nullptr;
   std::unique_ptr<Characters> characters_;
   std::vector<uint32_t> pendingSaves_;
 };

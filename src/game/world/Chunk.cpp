@@ -1,0 +1,126 @@
+#include "game/world/Chunk.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Scene.h"
+#include "engine/net/NetworkIdentity.h"
+#include "game/world/WorldGenerator.h"
+
+namespace vox {
+
+std::string_view ChunkStateName(ChunkState state) {
+  switch (state) {
+    case ChunkState::Initial: return "INITIAL";
+    case ChunkState::Showing: return "SHOWING";
+    case ChunkState::Shown: return "SHOWN";
+    case ChunkState::Hiding: return "HIDING";
+  }
+  return "?";
+}
+
+glm::vec3 RoundToChunkPosition(glm::vec3 position, int32_t sizeXZ) {
+  const float s = static_cast<float>(sizeXZ);
+  int32_t x = RoundToInt(position.x / s).value_or(0);
+  int32_t z = RoundToInt(position.z / s).value_or(0);
+  return glm::vec3(static_cast<float>(x * sizeXZ), 0.0f, static_cast<float>(z * sizeXZ));
+}
+
+// Walks the chunk's columns, x outer and z inner, a budget of columns per frame. A task that its
+// chunk has stopped (a newer task started) ends at its next step without touching anything.
+class Chunk::ColumnTask final : public SteppedTask {
+ public:
+  ColumnTask(Chunk& chunk, bool show, int32_t budget)
+      : chunk_(chunk), generation_(chunk.taskGeneration_), show_(show), budget_(budget) {}
+
+  bool Step() override {
+    if (chunk_.taskGeneration_ != generation_) return true;
+    const int32_t s = chunk_.settings.sizeXZ;
+    const int32_t half = s / 2;
+    const int32_t columns = s * s;
+    while (next_ < columns) {
+      int32_t x = chunk_.key_.x - half + next_ / s;
+      int32_t z = chunk_.key_.z - half + next_ % s;
+      ++next_;
+      if (show_) {
+        chunk_.ShowColumn(x, z);
+      } else {
+        chunk_.HideColumn(x, z);
+      }
+      if (budget_ > 0 && ++counter_ % budget_ == 0) return false;  // on with the next frame
+    }
+    if (show_) {
+      chunk_.state = ChunkState::Shown;
+    } else {
+      chunk_.generator_->DestroyObject(chunk_.Object());
+    }
+    return true;
+  }
+
+ private:
+  Chunk& chunk_;
+  uint32_t generation_;
+  bool show_;
+  int32_t budget_;
+  int32_t next_ = 0;
+  int32_t counter_ = 0;
+};
+
+void Chunk::Awake() {
+  registry_ = &WorldRegistry::Of(GetScene());
+  const glm::vec3& p = Object().transform.position;
+  key_ = ChunkKey{RoundToInt(p.x).value_or(0), RoundToInt(p.z).value_or(0)};
+  registry_->chunks[key_] = this;
+  Object().name = "Chunk[" + std::to_string(key_.x) + ", " + std::to_string(key_.z) + "]";
+}
+
+void Chunk::OnDestroy() {
+  auto it = registry_->chunks.find(key_);
+  if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(it);
+}
+
+bool Chunk::PlayerStandsHere() const {
+  for (NetworkIdentity* player : players) {
+    glm::vec3 under = RoundToChunkPosition(player->Object().transform.position, settings.sizeXZ);
+    if (static_cast<int32_t>(under.x) == key_.x && static_cast<int32_t>(under.z) == key_.z) return true;
+  }
+  return false;
+}
+
+void Chunk::FrameStep() {
+  if (players.empty()) {
+    if (state != ChunkState::Hiding) HideVoxelsAndDestroy(settings.unspawnIterationsPerFrame);
+  } else if (state != ChunkState::Shown && PlayerStandsHere()) {
+    ShowVoxels(0);
+  } else if (state != ChunkState::Showing && state != ChunkState::Shown) {
+    ShowVoxels(settings.spawnIterationsPerFrame);
+  }
+}
+
+void Chunk::ShowVoxels(int32_t columnsPerFrame) { StartColumns(true, columnsPerFrame); }
+
+void Chunk::HideVoxelsAndDestroy(int32_t columnsPerFrame) { StartColumns(false, columnsPerFrame); }
+
+void Chunk::StartColumns(bool show, int32_t columnsPerFrame) {
+  if (generator_ == nullptr) return;
+  ++taskGeneration_;
+  state = show ? ChunkState::Showing : ChunkState::Hiding;
+  auto task = std::make_unique<ColumnTask>(*this, show, columnsPerFrame);
+  if (!task->Step()) GetScene().StartTask(*this, std::move(task));
+}
+
+void Chunk::ShowColumn(int32_t x, int32_t z) {
+  generator_->ShowColumn(x, z);
+  generator_->TryStructureAt(x, z);
+}
+
+void Chunk::HideColumn(int32_t x, int32_t z) {
+  const TerrainSettings& s = generator_->terrain.settings;
+  for (int32_t y = s.bottom; y <= s.top; ++y) {
+    if (Voxel* voxel = registry_->VoxelAt(CellKey{x, y, z})) generator_->DestroyObject(voxel->Object());
+  }
+}
+
+}  // namespace vox

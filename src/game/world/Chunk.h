@@ -1,0 +1,78 @@
+#pragma once
+// A square of sizeXZ x sizeXZ columns, all heights from the world's bottom to its top, whose voxel
+// objects the server makes and removes together. The world generator creates a chunk for every
+// chunk position a player's view square covers, fills its `players` every frame and then lets it
+// decide: show its voxels a few columns per frame, show them at once because a player stands in
+// it, or hide them a few columns per frame and then go.
+//
+// Chunks exist on the server only: nothing on a client needs them, so they are plain scene
+// objects, never spawned on the network.
+//
+// States: INITIAL -> SHOWING -> SHOWN; any -> HIDING when no player covers the chunk; HIDING ->
+// SHOWING when players come back; a player standing in the chunk makes it SHOWN in that frame.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "game/world/WorldRegistry.h"
+
+namespace vox {
+
+class NetworkIdentity;
+class WorldGenerator;
+
+enum class ChunkState : uint8_t { Initial, Showing, Shown, Hiding };
+std::string_view ChunkStateName(ChunkState state);
+
+// The position of the chunk under a point: (round(x / s) * s, 0, round(z / s) * s), float
+// divisions rounded to the nearest integer with halves to even; y is ignored.
+glm::vec3 RoundToChunkPosition(glm::vec3 position, int32_t sizeXZ);
+
+// The authored chunk values ("Chunk" in the tuning file).
+struct ChunkSettings {
+  int32_t sizeXZ = 5;  // always odd, so that chunks tile the plane around their centres
+  int32_t spawnIterationsPerFrame = 1;
+  int32_t unspawnIterationsPerFrame = 3;
+  // An even size gets its lowest bit set (4 becomes 5).
+  void Normalise() { sizeXZ |= 1; }
+};
+
+class Chunk : public Component {
+ public:
+  // Players whose view square covers this chunk, rebuilt every frame by the generator.
+  std::vector<NetworkIdentity*> players;
+  ChunkSettings settings;
+  ChunkState state = ChunkState::Initial;
+
+  const ChunkKey& Key() const { return key_; }
+  // The per-frame decision (run by the generator after it filled `players`).
+  void FrameStep();
+  // Stops any running show or hide and starts the named one with a budget of columns per frame
+  // (0 or less: all at once); its first step runs inside the call.
+  void ShowVoxels(int32_t columnsPerFrame);
+  void HideVoxelsAndDestroy(int32_t columnsPerFrame);
+
+  void Attach(WorldGenerator& generator) { generator_ = &generator; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  class ColumnTask;
+  bool PlayerStandsHere() const;
+  void StartColumns(bool show, int32_t columnsPerFrame);
+  // One column of the show or the hide.
+  void ShowColumn(int32_t x, int32_t z);
+  void HideColumn(int32_t x, int32_t z);
+
+  WorldGenerator* generator_ = nullptr;
+  WorldRegistry* registry_ = nullptr;
+  ChunkKey key_{};
+  uint32_t taskGeneration_ = 0;  // a task whose generation is not this one has been stopped
+};
+
+}  // namespace vox

@@ -1,0 +1,124 @@
+#include "game/world/Voxel.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Rounding.h"
+#include "game/world/Chunk.h"
+#include "game/world/WorldGenerator.h"
+#include "game/world/WorldRandom.h"
+#include "game/world/WorldRegistry.h"
+
+namespace vox {
+
+void Voxel::Awake() {
+  registry_ = &WorldRegistry::Of(GetScene());
+  const glm::vec3& p = Object().transform.position;
+  cell_ = CellKey{RoundToInt(p.x).value_or(0), RoundToInt(p.y).value_or(0), RoundToInt(p.z).value_or(0)};
+  WorldGenerator* generator = registry_->generator;
+  if (generator != nullptr && cell_.y > generator->terrain.settings.top) {
+    // Nothing stands above the top of the world, whoever asked for it: it would never be hidden
+    // or saved the same way as the rest.
+    GetScene().Destroy(Object());
+    return;
+  }
+  registry_->voxels[cell_] = this;
+  if (generator != nullptr) FindChunk();
+}
+
+void Voxel::FindChunk() {
+  const WorldGenerator& generator = *registry_->generator;
+  glm::vec3 key = RoundToChunkPosition(Object().transform.position, generator.chunkSettings.sizeXZ);
+  chunkKey_ = ChunkKey{static_cast<int32_t>(key.x), static_cast<int32_t>(key.z)};
+  hasChunkKey_ = true;
+  if (registry_->ChunkAt(chunkKey_) == nullptr) spdlog::warn("no chunk found for voxel: {}", Object().name);
+}
+
+Chunk* Voxel::AssociatedChunk() const { return hasChunkKey_ ? registry_->ChunkAt(chunkKey_) : nullptr; }
+
+void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
+
+void Voxel::OnDestroy() {
+  if (registry_ == nullptr) return;
+  auto it = registry_->voxels.find(cell_);
+  if (it != registry_->voxels.end() && it->second == this) registry_->voxels.erase(it);
+}
+
+bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
+  static const HandlerTable<Voxel> kHandlers{{"Recover", &Voxel::Recover}};
+  return kHandlers.Call(*this, name, args) || NetworkBehaviour::CallHandler(name, args);
+}
+
+void Voxel::SetHealth(int32_t value) {
+  WorldGenerator* generator = registry_ != nullptr ? registry_->generator : nullptr;
+  int32_t floor = generator != nullptr && cell_.y <= generator->terrain.settings.bottom ? 1 : 0;
+  sync.health = std::clamp(value, floor, std::max(floor, sync.healthMax));
+  SetDirtyBit(2);
+  if (generator == nullptr || !IsServer()) return;
+  if (sync.health == 0) {
+    Break();
+  } else if (sync.health < sync.healthMax) {
+    CancelInvoke("Recover");
+    Invoke("Recover", recoverAfter);
+  }
+}
+
+void Voxel::Recover() {
+  if (!IsServer()) {
+    spdlog::warn("{}: Voxel.Recover is server-only", Object().name);
+    return;
+  }
+  if (Enabled() && health() < sync.healthMax) SetHealth(sync.healthMax);
+}
+
+void Voxel::Break() {
+  WorldGenerator& generator = *registry_->generator;
+  glm::vec3 position = Object().transform.position;
+  if (itemDrop != 0) {
+    WorldRandom& random = GetScene().Service<WorldRandom>();
+    float a = random.Range(-1.0f, 1.0f);
+    float b = random.Range(-1.0f, 1.0f);
+    generator.SpawnObject(itemDrop, position + glm::vec3(a, 0.0f, b) * 0.5f);
+  }
+  // The cell is air before the neighbours are predicted, so they see the new hole.
+  generator.terrain.modified[cell_] = VoxelKind::Air;
+  generator.VoxelGenerateDirectNeighbors(position);
+  generator.DestroyObject(Object());
+}
+
+int32_t Voxel::CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackTextureCount) {
+  if (crackTextureCount <= 0 || value == healthMax) return -1;
+  float ratio = value == 0 || healthMax == 0 ? 0.0f : static_cast<float>(value) / static_cast<float>(healthMax);
+  int32_t index = RoundToInt(ratio / (1.0f / static_cast<float>(crackTextureCount))).value_or(0);
+  // A health just under whole can round to one past the last picture: it shows the last one.
+  return std::clamp(index, 0, crackTextureCount - 1);
+}
+
+void Voxel::OnHpHook(int32_t value) {
+  if (value < 0 || value > sync.healthMax) return;
+  sync.health = value;
+  crackIndex = CrackIndexFor(value, sync.healthMax, crackTextureCount);
+}
+
+bool Voxel::OnSerialize(NetWriter& writer, bool initialState) {
+  if (initialState) {
+    VoxelFields::WriteInitial(writer, sync);
+    return true;
+  }
+  return VoxelFields::WriteChanges(writer, sync, DirtyBits());
+}
+
+void Voxel::OnDeserialize(NetReader& reader, bool initialState) {
+  if (initialState) {
+    VoxelFields::ReadInitial(reader, sync);
+    return;
+  }
+  VoxelSync incoming = sync;
+  uint32_t mask = VoxelFields::ReadChanges(reader, incoming);
+  if ((mask & 1) != 0) sync.healthMax = incoming.healthMax;
+  if ((mask & 2) != 0) OnHpHook(incoming.health);
+}
+
+}  // namespace vox

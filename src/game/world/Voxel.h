@@ -1,0 +1,81 @@
+#pragma once
+// One block of the world: a networked object on an integer cell, registered by its cell in the
+// scene's WorldRegistry on every peer. The server keeps its health: a hit lowers it, a pause of
+// recoverAfter seconds after the last hit heals it whole, and at 0 the voxel leaves its item drop,
+// records its cell as air in the world's changes, uncovers its neighbours and goes. The bottom
+// layer of the world can be damaged down to 1 but never broken. Clients show a crack picture that
+// follows the health.
+//
+// State on the wire: initial healthMax, health (packed); update the dirty mask (packed), then
+// healthMax if bit 1, health if bit 2.
+#include <cstdint>
+
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncFields.h"
+#include "game/world/Terrain.h"
+#include "game/world/WorldRegistry.h"
+
+namespace vox {
+
+class Chunk;
+
+struct VoxelSync {
+  int32_t healthMax = 5;
+  int32_t health = 0;  // `_health`: 0 until spawned on the server
+};
+
+using VoxelFields = SyncFields<VoxelSync,                                   //
+                               Field<&VoxelSync::healthMax, PackedIntCodec, 1>,  //
+                               Field<&VoxelSync::health, PackedIntCodec, 2>>;
+
+class Voxel : public NetworkBehaviour {
+ public:
+  VoxelSync sync;
+  float recoverAfter = 1.0f;
+  // Number of crack pictures; the most damaged is 0.
+  int32_t crackTextureCount = 10;
+  // Client: the crack picture shown as the second material layer, -1 for none.
+  int32_t crackIndex = -1;
+  // Asset id of the drop template, 0 for none.
+  uint32_t itemDrop = 0;
+  // A walk-through voxel (its collider is a trigger): never hides neighbours, carries no structure.
+  bool walkThrough = false;
+  // Server: the chunk whose columns hold this voxel; nullptr when there is none. Looked up by
+  // position each time rather than kept as a pointer: a voxel made in a column that its chunk's
+  // hide had already passed must never point at a chunk that is gone.
+  Chunk* AssociatedChunk() const;
+
+  // The cell the voxel stands on (its position, whole numbers).
+  const CellKey& Cell() const { return cell_; }
+  int32_t health() const { return sync.health < sync.healthMax ? sync.health : sync.healthMax; }
+  // Server: clamps to [floor, healthMax] (floor 1 on the bottom layer, else 0), breaks the voxel
+  // at 0, else restarts the heal timer when damaged.
+  void SetHealth(int32_t value);
+  // Server, timer target: heals whole.
+  void Recover();
+  // Client: a new health arrived; drives the crack picture.
+  void OnHpHook(int32_t value);
+  // The crack picture for a health (a ratio of healthMax in steps of 1 / crackTextureCount), -1
+  // for whole health.
+  static int32_t CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackTextureCount);
+
+  bool OnSerialize(NetWriter& writer, bool initialState) override;
+  void OnDeserialize(NetReader& reader, bool initialState) override;
+
+ protected:
+  void Awake() override;
+  void OnStartServer() override;
+  void OnDestroy() override;
+  bool CallHandler(std::string_view name, const HandlerArgs& args) override;
+
+ private:
+  void Break();
+  void FindChunk();
+
+  WorldRegistry* registry_ = nullptr;
+  CellKey cell_{};
+  ChunkKey chunkKey_{};
+  bool hasChunkKey_ = false;
+};
+
+}  // namespace vox

@@ -1,0 +1,326 @@
+#include "game/world/WorldGenerator.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/ServerReplication.h"
+#include "game/world/KindRule.h"
+#include "game/world/WorldRandom.h"
+#include "game/world/WorldRegistry.h"
+
+namespace vox {
+
+namespace {
+CellKey RoundedCell(glm::vec3 p) {
+  return CellKey{RoundToInt(p.x).value_or(0), RoundToInt(p.y).value_or(0), RoundToInt(p.z).value_or(0)};
+}
+glm::vec3 CellPosition(int32_t x, int32_t y, int32_t z) {
+  return glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+}  // namespace
+
+void WorldGenerator::Awake() {
+  registry_ = &WorldRegistry::Of(GetScene());
+  registry_->chunks.clear();
+  registry_->generator = this;
+}
+
+void WorldGenerator::OnDisable() {
+  // The chunks work for this generator: they go with it (their running tasks with them).
+  for (auto& [key, chunk] : registry_->chunks) GetScene().Destroy(chunk->Object());
+}
+
+void WorldGenerator::OnDestroy() {
+  if (registry_->generator == this) registry_->generator = nullptr;
+}
+
+void WorldGenerator::Configure(const Tuning& tuning) {
+  TerrainSettings& s = terrain.settings;
+  s.seed = tuning.GetInt("WorldGenerator.seed");
+  s.frequency = tuning.GetFloat("WorldGenerator.frequency");
+  s.octaves = tuning.GetInt("WorldGenerator.octaves");
+  s.top = tuning.GetInt("WorldGenerator.top");
+  s.snowThresh = std::min(s.top - 1, tuning.GetInt("WorldGenerator.snowThresh"));
+  s.dirtThresh = std::min(s.snowThresh - 1, tuning.GetInt("WorldGenerator.dirtThresh"));
+  s.sandThresh = std::min(s.dirtThresh - 1, tuning.GetInt("WorldGenerator.sandThresh"));
+  s.waterThresh = std::min(s.sandThresh - 1, tuning.GetInt("WorldGenerator.waterThresh"));
+  s.bottom = std::min(s.waterThresh - 1, tuning.GetInt("WorldGenerator.bottom"));
+  viewRangeInChunks = tuning.GetInt("WorldGenerator.viewRangeInChunks");
+  chunkSettings.sizeXZ = std::max(1, tuning.GetInt("Chunk.sizeXZ"));
+  chunkSettings.spawnIterationsPerFrame = tuning.GetInt("Chunk.spawnIterationsPerFrame");
+  chunkSettings.unspawnIterationsPerFrame = tuning.GetInt("Chunk.unspawnIterationsPerFrame");
+  chunkSettings.Normalise();
+}
+
+void WorldGenerator::FillCatalogue(const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
+  catalogue = {};
+  for (VoxelKind kind : kVoxelKinds) {
+    const std::string_view tag = VoxelKindTag(kind);
+    const TemplateRegistry::Entry* found = nullptr;
+    for (const TemplateRegistry::Entry* entry : voxelTemplates) {
+      if (entry != nullptr && entry->authored.value("tag", std::string()) == tag) {
+        found = entry;
+        break;
+      }
+    }
+    if (found == nullptr) {
+      spdlog::error("no voxel with {} tag in NetworkManager found", tag);
+      continue;
+    }
+    catalogue[static_cast<size_t>(kind)] = VoxelTemplate{found->assetId, found->authored.value("trigger", false)};
+  }
+}
+
+void WorldGenerator::AttachServer(ServerReplication* server) { server_ = server; }
+
+bool WorldGenerator::RefuseOffServer(std::string_view operation) const {
+  if (server_ != nullptr) return false;
+  spdlog::warn("WorldGenerator.{} is server-only", operation);
+  return true;
+}
+
+VoxelKind WorldGenerator::KindOfTemplate(uint32_t assetId) const {
+  for (VoxelKind kind : kVoxelKinds) {
+    if (assetId != 0 && catalogue[static_cast<size_t>(kind)].assetId == assetId) return kind;
+  }
+  return VoxelKind::Air;
+}
+
+// ---- the kind rule ----
+
+VoxelKind WorldGenerator::VoxelPredictAt(int32_t x, int32_t y, int32_t z) {
+  VoxelKind kind = terrain.PredictAt(x, y, z);
+  return catalogue[static_cast<size_t>(kind)].assetId != 0 ? kind : VoxelKind::Air;
+}
+
+bool WorldGenerator::VoxelPredictOcclusionAt(int32_t x, int32_t y, int32_t z) {
+  if (RefuseOffServer("VoxelPredictOcclusionAt")) return false;
+  const int32_t sides[5][3] = {{x, y, z + 1}, {x, y, z - 1}, {x - 1, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  for (const auto& n : sides) {
+    if (!IsSolid(VoxelPredictAt(n[0], n[1], n[2]))) return false;
+  }
+  return y <= terrain.settings.bottom || IsSolid(VoxelPredictAt(x, y - 1, z));
+}
+
+bool WorldGenerator::VoxelPredictOcclusionAt(glm::vec3 position) {
+  CellKey c = RoundedCell(position);
+  return VoxelPredictOcclusionAt(c.x, c.y, c.z);
+}
+
+void WorldGenerator::PredictColumn(int32_t x, int32_t z, std::vector<VoxelKind>& kinds) {
+  const TerrainSettings& s = terrain.settings;
+  kinds.resize(static_cast<size_t>(std::max(0, s.top - s.bottom + 1)));
+  const int32_t h = terrain.SampleAt(x, z, s.bottom, s.top);
+  auto besideWater = [&] {
+    const int32_t neighbours[4][2] = {{x - 1, z}, {x + 1, z}, {x, z - 1}, {x, z + 1}};
+    for (const auto& n : neighbours) {
+      if (terrain.SampleAt(n[0], n[1], s.bottom, s.top) == s.waterThresh) return true;
+    }
+    return false;
+  };
+  const bool changed = modifiedColumns_.count(ColumnKey(x, z)) != 0;
+  for (int32_t y = s.bottom; y <= s.top; ++y) {
+    VoxelKind kind = KindRule(s, h, y, besideWater);
+    if (changed) {
+      if (auto it = terrain.modified.find(CellKey{x, y, z}); it != terrain.modified.end()) kind = it->second;
+    }
+    if (catalogue[static_cast<size_t>(kind)].assetId == 0) kind = VoxelKind::Air;
+    kinds[static_cast<size_t>(y - s.bottom)] = kind;
+  }
+}
+
+// ---- player changes ----
+
+void WorldGenerator::SetModified(const CellKey& cell, VoxelKind kind) {
+  terrain.modified[cell] = kind;
+  modifiedColumns_.insert(ColumnKey(cell.x, cell.z));
+}
+
+// ---- voxels ----
+
+Voxel* WorldGenerator::VoxelGenerateAt(int32_t x, int32_t y, int32_t z) {
+  if (RefuseOffServer("VoxelGenerateAt")) return nullptr;
+  if (Voxel* existing = registry_->VoxelAt(CellKey{x, y, z})) return existing;
+  VoxelKind kind = VoxelPredictAt(x, y, z);
+  if (kind == VoxelKind::Air) return nullptr;
+  GameObject* object = SpawnObject(catalogue[static_cast<size_t>(kind)].assetId, CellPosition(x, y, z));
+  return object != nullptr ? object->GetComponent<Voxel>() : nullptr;
+}
+
+std::array<glm::vec3, 6> WorldGenerator::DirectNeighborPositions(glm::vec3 c) {
+  return {c + glm::vec3(0, 0, 1),  c + glm::vec3(0, 0, -1), c + glm::vec3(-1, 0, 0),
+          c + glm::vec3(1, 0, 0),  c + glm::vec3(0, 1, 0),  c + glm::vec3(0, -1, 0)};
+}
+
+void WorldGenerator::VoxelGenerateDirectNeighbors(glm::vec3 position) {
+  if (RefuseOffServer("VoxelGenerateDirectNeighbors")) return;
+  for (glm::vec3 n : DirectNeighborPositions(position)) {
+    CellKey cell = RoundedCell(n);
+    if (registry_->VoxelAt(cell) == nullptr) VoxelGenerateAt(cell.x, cell.y, cell.z);
+  }
+}
+
+void WorldGenerator::VoxelDestroyOccludedNeighbors(glm::vec3 position) {
+  if (RefuseOffServer("VoxelDestroyOccludedNeighbors")) return;
+  if (registry_->VoxelAt(RoundedCell(position)) == nullptr) return;
+  for (glm::vec3 n : DirectNeighborPositions(position)) {
+    Voxel* neighbour = registry_->VoxelAt(RoundedCell(n));
+    if (neighbour != nullptr && VoxelPredictOcclusionAt(n)) DestroyObject(neighbour->Object());
+  }
+}
+
+void WorldGenerator::ShowColumn(int32_t x, int32_t z) {
+  if (RefuseOffServer("ShowColumn")) return;
+  // The column and its four neighbours, predicted once: the enclosure test of every cell of the
+  // column reads them instead of predicting six cells each.
+  auto& [self, forward, back, left, right] = columnScratch_;
+  PredictColumn(x, z, self);
+  PredictColumn(x, z + 1, forward);
+  PredictColumn(x, z - 1, back);
+  PredictColumn(x - 1, z, left);
+  PredictColumn(x + 1, z, right);
+  const TerrainSettings& s = terrain.settings;
+  const size_t count = self.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (self[i] == VoxelKind::Air) continue;
+    const int32_t y = s.bottom + static_cast<int32_t>(i);
+    const CellKey cell{x, y, z};
+    if (registry_->VoxelAt(cell) != nullptr) continue;
+    // Above the top the cell is air; below the bottom layer the ground encloses.
+    bool enclosed = IsSolid(forward[i]) && IsSolid(back[i]) && IsSolid(left[i]) && IsSolid(right[i]) &&
+                    i + 1 < count && IsSolid(self[i + 1]) && (i == 0 || IsSolid(self[i - 1]));
+    if (!enclosed) SpawnObject(catalogue[static_cast<size_t>(self[i])].assetId, CellPosition(x, y, z));
+  }
+}
+
+// ---- objects ----
+
+GameObject* WorldGenerator::SpawnObject(uint32_t assetId, glm::vec3 position, GameObject* parent) {
+  if (RefuseOffServer("SpawnObject")) return nullptr;
+  Scene& scene = GetScene();
+  if (scene.templates == nullptr) return nullptr;
+  GameObject* object = scene.templates->Instantiate(scene, assetId, position);
+  if (object == nullptr) {
+    spdlog::error("no template with asset id {:#x} to spawn", assetId);
+    return nullptr;
+  }
+  if (object->IsDestroyed()) return nullptr;  // refused itself at creation
+  if (parent != nullptr) object->SetParent(parent);
+  server_->Spawn(*object);
+  return object;
+}
+
+void WorldGenerator::DestroyObject(GameObject& object) {
+  if (server_ != nullptr) {
+    server_->Destroy(object);
+  } else {
+    GetScene().Destroy(object);
+  }
+}
+
+// ---- chunks ----
+
+void WorldGenerator::Update() {
+  if (server_ != nullptr) UpdateChunks();
+}
+
+void WorldGenerator::UpdateChunks() {
+  if (RefuseOffServer("UpdateChunks")) return;
+  for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();
+  const int32_t s = chunkSettings.sizeXZ;
+  const int32_t r = viewRangeInChunks / 2;
+  for (GameObject* object : GetScene().FindAllWithTag("Player")) {
+    auto* identity = object->GetComponent<NetworkIdentity>();
+    glm::vec3 centre = RoundToChunkPosition(object->transform.position, s);
+    const int32_t cx = static_cast<int32_t>(centre.x);
+    const int32_t cz = static_cast<int32_t>(centre.z);
+    for (int32_t i = -r; i <= r; ++i) {
+      for (int32_t j = -r; j <= r; ++j) {
+        ChunkKey key{cx + i * s, cz + j * s};
+        Chunk* chunk = registry_->ChunkAt(key);
+        if (chunk == nullptr) {
+          GameObject& chunkObject = GetScene().CreateObject("Chunk");
+          chunkObject.transform.position = glm::vec3(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
+          chunk = &chunkObject.AddComponent<Chunk>();
+          chunk->settings = chunkSettings;
+          chunk->Attach(*this);
+        }
+        // A "Player" object without an identity still makes its chunks exist, but observes nothing.
+        if (identity != nullptr) chunk->players.push_back(identity);
+      }
+    }
+  }
+  chunkScratch_.clear();
+  for (auto& [key, chunk] : registry_->chunks) chunkScratch_.push_back(chunk);
+  for (Chunk* chunk : chunkScratch_) {
+    if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
+  }
+}
+
+// ---- structures ----
+
+void WorldGenerator::TryStructureAt(int32_t x, int32_t z) {
+  const TerrainSettings& s = terrain.settings;
+  WorldRandom& random = GetScene().Service<WorldRandom>();
+  const int32_t drawSeed = static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(s.seed) *
+                                                static_cast<uint32_t>(z));
+  for (const StructureSpawnInfo& entry : structures) {
+    random.Reseed(drawSeed);
+    if (random.Value() > entry.probability) continue;
+    Voxel* highest = nullptr;
+    int32_t j = s.top;
+    for (; j >= s.bottom; --j) {
+      if ((highest = registry_->VoxelAt(CellKey{x, j, z})) != nullptr) break;
+    }
+    // Only the highest voxel is tried, and nothing is set on a walk-through one.
+    if (highest == nullptr || highest->walkThrough) continue;
+    if (entry.structure != nullptr && CanFitStructureAt(*entry.structure, x, j + 1, z)) {
+      SpawnStructureAt(entry.structure, x, j + 1, z, nullptr);
+    }
+  }
+}
+
+bool WorldGenerator::CanFitStructureAt(const Structure& st, int32_t x, int32_t y, int32_t z) const {
+  if (y + st.height > terrain.settings.top) return false;
+  const int32_t s = chunkSettings.sizeXZ;
+  for (int32_t cx = x - st.width / 2; cx < x - st.width / 2 + st.width; ++cx) {
+    for (int32_t cy = y; cy < y + st.height; ++cy) {
+      for (int32_t cz = z - st.depth / 2; cz < z - st.depth / 2 + st.depth; ++cz) {
+        if (registry_->VoxelAt(CellKey{cx, cy, cz}) != nullptr) return false;
+        glm::vec3 chunk = RoundToChunkPosition(CellPosition(cx, cy, cz), s);
+        if (registry_->ChunkAt(ChunkKey{static_cast<int32_t>(chunk.x), static_cast<int32_t>(chunk.z)}) == nullptr) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void WorldGenerator::SpawnStructureAt(const Structure* st, int32_t x, int32_t y, int32_t z, GameObject* parent) {
+  if (st == nullptr) {
+    spdlog::error("null structure cant be spawned");
+    return;
+  }
+  if (st->voxels.empty()) {
+    spdlog::error("structure {} with null voxels cant be spawned", st->name);
+    return;
+  }
+  for (int32_t col = 0; col < st->width; ++col) {
+    for (int32_t row = 0; row < st->height; ++row) {
+      for (int32_t k = 0; k < st->depth; ++k) {
+        uint32_t assetId = st->voxels[static_cast<size_t>(st->CalcIndex(col, row, k))];
+        if (assetId == 0) continue;
+        SpawnObject(assetId, CellPosition(col + x - st->width / 2, row + y, z + k - st->depth / 2), parent);
+      }
+    }
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,52 @@
+#pragma once
+// What the objects of one scene know of the world: every live voxel by its cell, every live chunk
+// by its position, and the scene's world generator when the scene runs a server. One registry per
+// scene (Scene::Service), so a process with several scenes (a bot process, a loopback test) keeps
+// their worlds apart. An entry is removed only by the object it names.
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/Scene.h"
+#include "game/world/Terrain.h"
+
+namespace vox {
+
+class Voxel;
+class Chunk;
+class WorldGenerator;
+
+struct ChunkKey {
+  int32_t x = 0;
+  int32_t z = 0;
+  friend bool operator==(const ChunkKey&, const ChunkKey&) = default;
+};
+struct ChunkKeyHash {
+  size_t operator()(const ChunkKey& k) const {
+    uint64_t h = static_cast<uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint32_t>(k.z) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h);
+  }
+};
+
+class WorldRegistry {
+ public:
+  static WorldRegistry& Of(Scene& scene) { return scene.Service<WorldRegistry>(); }
+
+  // Every live voxel of this scene by its cell (on a client: the voxels it was sent).
+  std::unordered_map<CellKey, Voxel*, CellKeyHash> voxels;
+  // Server: the live chunks by chunk position.
+  std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
+  // Server: the one generator of this scene's world; nullptr where no server runs.
+  WorldGenerator* generator = nullptr;
+
+  Voxel* VoxelAt(const CellKey& cell) const {
+    auto it = voxels.find(cell);
+    return it == voxels.end() ? nullptr : it->second;
+  }
+  Chunk* ChunkAt(const ChunkKey& key) const {
+    auto it = chunks.find(key);
+    return it == chunks.end() ? nullptr : it->second;
+  }
+};
+
+}  // namespace vox
