@@ -5,20 +5,50 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "engine/net/SyncFields.h"
+#include "engine/physics/WorldShape.h"
 
 namespace vox {
 
 namespace {
+
 constexpr float kSamePosition = 0.00001f;
+
+using CmdMoveCall = RemoteCall<"NetworkPosition.CmdMove", &NetworkPosition::DoMove, RemoteKind::Command,
+                               kChannelUnreliable, FiniteVec3Codec>;
+// Reliable: after a teleport the owner must hear of its new place, not only after its next move.
+using TargetCorrectCall = RemoteCall<"NetworkPosition.TargetCorrect", &NetworkPosition::ApplyCorrection,
+                                     RemoteKind::TargetRpc, kChannelReliable, FiniteVec3Codec>;
+
+}  // namespace
+
+const RemoteMethodTable* NetworkPosition::RemoteMethods() const {
+  static const RemoteMethodTable kMethods{
+      {CmdMoveCall::MethodOf<NetworkPosition>(), TargetCorrectCall::MethodOf<NetworkPosition>()}};
+  return &kMethods;
+}
+
+void NetworkPosition::Awake() {
+  if (const Tuning* tuning = GetScene().tuning) limits = MoveLimits::FromTuning(*tuning);
 }
 
 void NetworkPosition::OnStartServer() {
   last = Object().transform.position;
+  allowance_ = MoveAllowance(limits, tickRate, GetScene().clock.time);
   InvokeRepeating("Tick", tickRate, tickRate);
 }
 
+void NetworkPosition::OnStartLocalPlayer() {
+  // A host's own player is the server's object itself: nothing to send.
+  if (IsServer()) return;
+  lastSent_ = Object().transform.position;
+  InvokeRepeating("SendMove", tickRate, tickRate);
+}
+
 bool NetworkPosition::CallHandler(std::string_view name, const HandlerArgs& args) {
-  static const HandlerTable<NetworkPosition> kHandlers{{"Tick", &NetworkPosition::Tick}};
+  static const HandlerTable<NetworkPosition> kHandlers{{"Tick", &NetworkPosition::Tick},
+                                                       {"SendMove", &NetworkPosition::SendMove}};
   return kHandlers.Call(*this, name, args) || NetworkBehaviour::CallHandler(name, args);
 }
 
@@ -33,12 +63,79 @@ void NetworkPosition::Tick() {
   SetDirtyBit(1);
 }
 
+void NetworkPosition::SendMove() {
+  if (!IsLocalPlayer() || IsServer()) return;
+  glm::vec3& position = Object().transform.position;
+  if (!IsFinite(position)) {
+    // The server would refuse it and never answer with a correction, leaving the player nowhere:
+    // put it back where the server last heard it was.
+    spdlog::warn("{}: position ({}, {}, {}) is not finite; back to the last one sent", Object().name, position.x,
+                 position.y, position.z);
+    position = lastSent_;
+    return;
+  }
+  if (glm::distance(position, lastSent_) < kSamePosition) return;
+  lastSent_ = position;
+  CmdMove(position);
+}
+
+void NetworkPosition::CmdMove(glm::vec3 position) { CmdMoveCall::Send(*this, position); }
+
+void NetworkPosition::DoMove(glm::vec3 position) {
+  glm::vec3 from = Object().transform.position;
+  MoveVerdict verdict = allowance_.Judge(from, position, GetScene().clock.time);
+  if (verdict.accepted) {
+    Object().transform.position = position;
+    return;
+  }
+  // Debug, not a warning: a laggy client can have a move refused every tick.
+  NetConnection* owner = ConnectionToClient();
+  spdlog::debug("{}: move from {} refused: {} step {:.3f} > {:.3f}; corrected to ({}, {}, {})", Object().name,
+                owner != nullptr ? owner->ToString() : std::string("no owner"), verdict.direction, verdict.step,
+                verdict.allowed, from.x, from.y, from.z);
+  SendCorrection();
+}
+
+void NetworkPosition::ApplyCorrection(glm::vec3 position) {
+  Object().transform.position = position;
+  lastSent_ = position;
+}
+
+bool NetworkPosition::Teleport(glm::vec3 position) {
+  if (!IsFinite(position)) {
+    spdlog::error("{}: teleport to ({}, {}, {}) refused: not finite", Object().name, position.x, position.y,
+                  position.z);
+    return false;
+  }
+  if (IsClient() && !IsServer()) {
+    spdlog::warn("{}: NetworkPosition.Teleport is server-only", Object().name);
+    return false;
+  }
+  Object().transform.position = position;
+  if (!IsServer()) return true;  // not spawned yet: the spawn starts the allowance from here
+  allowance_.Reset(GetScene().clock.time);
+  last = position;
+  SetDirtyBit(1);
+  SendCorrection();
+  return true;
+}
+
+void NetworkPosition::SendCorrection() {
+  if (ConnectionToClient() == nullptr) return;  // nobody owns it: nobody to tell
+  TargetCorrectCall::Send(*this, Object().transform.position);
+}
+
 bool NetworkPosition::OnSerialize(NetWriter& writer, bool) {
   writer.WriteVec3(Object().transform.position);
   return true;
 }
 
-void NetworkPosition::OnDeserialize(NetReader& reader, bool) { Object().transform.position = reader.ReadVec3(); }
+void NetworkPosition::OnDeserialize(NetReader& reader, bool initialState) {
+  glm::vec3 position = reader.ReadVec3();
+  // The owner is ahead of the server's echo of its own moves; only the spawn's state counts.
+  if (!initialState && IsLocalPlayer()) return;
+  Object().transform.position = position;
+}
 
 bool NetworkName::OnSerialize(NetWriter& writer, bool) {
   writer.WriteString(Object().name);

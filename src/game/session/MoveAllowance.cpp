@@ -1,0 +1,84 @@
+#include "game/session/MoveAllowance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Tuning.h"
+
+namespace vox {
+
+namespace {
+
+// A limit read from the tuning values; a negative or non-finite one (from --set) would refuse
+// every move or none, so it keeps the built-in value instead.
+void ReadLimit(const Tuning& tuning, const char* field, float& value) {
+  const std::string key = std::string("NetworkPosition.") + field;
+  float read = tuning.GetFloat(key);
+  if (!std::isfinite(read) || read < 0.0f) {
+    spdlog::error("{} must be a finite number of at least 0, not {}; using {}", key, read, value);
+    return;
+  }
+  value = read;
+}
+
+}  // namespace
+
+MoveLimits MoveLimits::FromTuning(const Tuning& tuning) {
+  MoveLimits limits;
+  ReadLimit(tuning, "maxRunSpeed", limits.maxRunSpeed);
+  ReadLimit(tuning, "maxFallSpeed", limits.maxFallSpeed);
+  ReadLimit(tuning, "maxRise", limits.maxRise);
+  ReadLimit(tuning, "slack", limits.slack);
+  ReadLimit(tuning, "maxMoveInterval", limits.maxMoveInterval);
+  return limits;
+}
+
+MoveAllowance::MoveAllowance(const MoveLimits& limits, float moveInterval, double now)
+    : limits_(limits), moveInterval_(moveInterval) {
+  Reset(now);
+}
+
+void MoveAllowance::Reset(double now) {
+  lastAccepted_ = now;
+  horizontalBudget_ = limits_.slack;
+  fallBudget_ = limits_.slack;
+  riseBudget_ = limits_.slack;
+}
+
+MoveVerdict MoveAllowance::Judge(glm::vec3 from, glm::vec3 to, double now) {
+  const float dt = static_cast<float>(std::clamp(now - lastAccepted_, 0.0, static_cast<double>(limits_.maxMoveInterval)));
+  const float horizontal = std::hypot(to.x - from.x, to.z - from.z);
+  const float dy = to.y - from.y;
+  const float fall = dy < 0.0f ? -dy : 0.0f;
+  const float rise = dy > 0.0f ? dy : 0.0f;
+  // A jump's height per move interval, at most one jump per move however long the pause.
+  const float riseShare = moveInterval_ > 0.0f ? std::min(1.0f, dt / moveInterval_) : 1.0f;
+
+  struct Direction {
+    std::string_view name;
+    float step;
+    float earned;
+    float* budget;
+    float left;
+  };
+  Direction directions[] = {
+      {"horizontal", horizontal, limits_.maxRunSpeed * dt, &horizontalBudget_, 0.0f},
+      {"fall", fall, limits_.maxFallSpeed * dt, &fallBudget_, 0.0f},
+      {"rise", rise, limits_.maxRise * riseShare, &riseBudget_, 0.0f},
+  };
+  // Each step may use the limit earned since the last accepted move plus its budget; what is left
+  // refills the budget.
+  for (Direction& d : directions) {
+    d.left = d.earned + *d.budget - d.step;
+    // Written so that a NaN step (never >= 0) is refused too.
+    if (!(d.left >= 0.0f)) return MoveVerdict{false, d.name, d.step, d.earned + *d.budget};
+  }
+  for (const Direction& d : directions) *d.budget = std::min(limits_.slack, d.left);
+  lastAccepted_ = now;
+  return MoveVerdict{};
+}
+
+}  // namespace vox

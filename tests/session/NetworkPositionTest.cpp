@@ -1,0 +1,361 @@
+// The player's position coming from its owner: the server's plausibility rule on its own, then
+// owners, observers and the server over real UDP on 127.0.0.1.
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Fnv1a.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/ReplicationMessages.h"
+#include "game/session/MoveAllowance.h"
+#include "game/session/NetworkManagerSandbox.h"
+#include "game/session/NetworkPosition.h"
+#include "game/session/SessionScene.h"
+#include "support/LogCapture.h"
+#include "support/Process.h"
+#include "support/Pump.h"
+
+namespace vox {
+namespace {
+
+// ---- the rule ----
+
+TEST(MoveAllowance, SingleStepsFromRest) {
+  struct Case {
+    const char* name;
+    glm::vec3 step;
+    double dt;
+    bool accepted;
+    const char* direction;  // of the refusal
+  };
+  // Limits of the tuning file: run 8/s, fall 55/s, rise 2 per 0.1 s move, slack 1, at most 1 s.
+  const Case cases[] = {
+      {"walk", {0.4f, 0, 0}, 0.1, true, ""},
+      {"run with jitter", {0, 0, -1.7f}, 0.1, true, ""},
+      {"too fast", {2.0f, 0, 0}, 0.1, false, "horizontal"},
+      {"too fast diagonally, each axis alone would pass", {1.5f, 0, 1.5f}, 0.1, false, "horizontal"},
+      {"fall", {0, -6.0f, 0}, 0.1, true, ""},
+      {"falling faster than terminal speed", {0, -7.0f, 0}, 0.1, false, "fall"},
+      {"jump", {0.3f, 2.5f, 0}, 0.1, true, ""},
+      {"too high", {0, 3.5f, 0}, 0.1, false, "rise"},
+      {"a long pause earns one jump, not ten", {0, 3.5f, 0}, 1.0, false, "rise"},
+      {"running while falling: each direction on its own", {1.5f, -6.0f, 0}, 0.1, true, ""},
+      {"paused client: capped at one second", {8.5f, 0, 0}, 5.0, true, ""},
+      {"paused client cannot teleport", {12.0f, 0, 0}, 5.0, false, "horizontal"},
+      {"NaN", {std::nanf(""), 0, 0}, 0.1, false, "horizontal"},
+      {"infinity", {0, std::numeric_limits<float>::infinity(), 0}, 0.1, false, "rise"},
+  };
+  const glm::vec3 from{10.0f, 20.0f, 30.0f};
+  for (const Case& c : cases) {
+    MoveAllowance allowance(MoveLimits{}, 0.1f, 100.0);
+    MoveVerdict verdict = allowance.Judge(from, from + c.step, 100.0 + c.dt);
+    EXPECT_EQ(verdict.accepted, c.accepted) << c.name << ": step " << verdict.step << " allowed " << verdict.allowed;
+    EXPECT_EQ(verdict.direction, c.direction) << c.name;
+  }
+}
+
+TEST(MoveAllowance, SlackIsABudgetNotAFreeStepPerMove) {
+  const MoveLimits limits;
+  // Running at full speed for three seconds, moves arriving 0.05 s early and late in turn: the
+  // slack absorbs the jitter and refills.
+  MoveAllowance steady(limits, 0.1f, 0.0);
+  glm::vec3 at{0.0f};
+  double now = 0.0;
+  for (int i = 0; i < 30; ++i) {
+    now += i % 2 == 0 ? 0.15 : 0.05;
+    glm::vec3 next = at + glm::vec3(0.8f, 0, 0);
+    ASSERT_TRUE(steady.Judge(at, next, now).accepted) << "move " << i;
+    at = next;
+  }
+
+  // Many moves at one instant: they share one slack instead of each getting its own.
+  MoveAllowance burst(limits, 0.1f, 0.0);
+  at = glm::vec3(0.0f);
+  int accepted = 0;
+  for (int i = 0; i < 10; ++i) {
+    glm::vec3 next = at + glm::vec3(0.5f, 0, 0);
+    if (burst.Judge(at, next, 0.1).accepted) {
+      ++accepted;
+      at = next;
+    }
+  }
+  EXPECT_EQ(accepted, 3);  // 0.8 earned in 0.1 s + 1.0 slack = 1.8: three steps of 0.5
+
+  // The same for rising: one jump per move interval, however many moves come in it.
+  MoveAllowance climb(limits, 0.1f, 0.0);
+  EXPECT_TRUE(climb.Judge({0, 0, 0}, {0, 2.0f, 0}, 0.1).accepted);
+  EXPECT_FALSE(climb.Judge({0, 2.0f, 0}, {0, 4.0f, 0}, 0.1).accepted);
+  // A refused move changes nothing: the time still counts from the accepted one.
+  EXPECT_TRUE(climb.Judge({0, 2.0f, 0}, {0, 4.0f, 0}, 0.2).accepted);
+
+  // A reset (a teleport) starts afresh: full budgets, time from now.
+  burst.Reset(50.0);
+  EXPECT_TRUE(burst.Judge(at, at + glm::vec3(0, 0, 1.0f), 50.0).accepted);
+}
+
+// ---- over the network ----
+
+struct PositionPeer {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+  NetworkManagerSandbox* session = nullptr;
+
+  GameObject* Local() const {
+    NetworkIdentity* identity = session->ClientObjects().LocalPlayer();
+    return identity != nullptr ? &identity->Object() : nullptr;
+  }
+  // This peer's copy of an object, or nullptr.
+  GameObject* Copy(uint32_t netId) const {
+    NetworkIdentity* identity = session->ClientObjects().Find(netId);
+    return identity != nullptr ? &identity->Object() : nullptr;
+  }
+};
+
+class PositionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir_ = test::FreshTempDir(std::string("position-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    tuning_.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
+    server_ = MakePeer();
+    server_.session->networkPort = 0;
+    ASSERT_TRUE(server_.session->StartServer());
+    port_ = server_.session->Server().Port();
+  }
+  void TearDown() override {
+    server_.scene->Clear();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  PositionPeer MakePeer() {
+    PositionPeer peer;
+    peer.scene->tuning = &tuning_;
+    peer.session = &CreateSessionObjects(*peer.scene, dataDir_.string());
+    return peer;
+  }
+
+  // A logged-in client whose player object has arrived.
+  PositionPeer& Join(const std::string& name) {
+    clients_.push_back(MakePeer());
+    PositionPeer& peer = clients_.back();
+    peer.session->id = name;
+    peer.session->networkAddress = "127.0.0.1:" + std::to_string(port_);
+    EXPECT_TRUE(peer.session->StartClient());
+    EXPECT_TRUE(PumpUntil([&] { return peer.Local() != nullptr; })) << name;
+    return peer;
+  }
+
+  void Frame() {
+    server_.scene->RunFrame(0.01);
+    for (auto& client : clients_) client.scene->RunFrame(0.01);
+  }
+  bool PumpUntil(const std::function<bool()>& condition) {
+    return test::PumpUntil([this] { Frame(); }, condition);
+  }
+  void PumpFor(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  GameObject& ServerObject(const PositionPeer& owner) const {
+    return server_.session->ServerObjects().Find(NetIdOf(owner))->Object();
+  }
+  static uint32_t NetIdOf(const PositionPeer& owner) {
+    return owner.session->ClientObjects().LocalPlayer()->netId;
+  }
+
+  // Walks the owner's copy by `step` per frame, checking every frame that nothing overwrote it.
+  void Walk(PositionPeer& owner, glm::vec3 step, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      glm::vec3 next = owner.Local()->transform.position + step;
+      owner.Local()->transform.position = next;
+      Frame();
+      ASSERT_EQ(owner.Local()->transform.position, next) << "frame " << i;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // A move command as a client could send it, bypassing the sender's own checks.
+  static void SendRawMove(PositionPeer& sender, uint32_t netId, const std::vector<uint8_t>& arguments) {
+    CommandMsg call;
+    call.netId = netId;
+    call.key = Fnv1a32("NetworkPosition.CmdMove");
+    call.payload = arguments;
+    sender.session->Client().Connection()->Send(call, kChannelUnreliable);
+  }
+
+  std::filesystem::path dataDir_;
+  test::LogCapture log_;
+  Tuning tuning_;
+  PositionPeer server_;
+  uint16_t port_ = 0;
+  std::deque<PositionPeer> clients_;
+};
+
+
+TEST_F(PositionTest, OwnersWalkReachesServerAndObserversAndIsNeverOverwrittenByItsEcho) {
+  PositionPeer& walker = Join("walker");
+  PositionPeer& watcher = Join("watcher");
+  const uint32_t id = NetIdOf(walker);
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
+  const glm::vec3 start = walker.Local()->transform.position;
+
+  // 4 units per second for 0.6 s, then the other way: the server's updates of the earlier
+  // positions arrive while the owner is already further on.
+  ASSERT_NO_FATAL_FAILURE(Walk(walker, {0.04f, 0, 0}, 60));
+  ASSERT_NO_FATAL_FAILURE(Walk(walker, {0, 0, -0.04f}, 30));
+  const glm::vec3 end = walker.Local()->transform.position;
+  ASSERT_TRUE(PumpUntil([&] {
+    return ServerObject(walker).transform.position == end && watcher.Copy(id)->transform.position == end;
+  }));
+  EXPECT_NE(end, start);
+  EXPECT_EQ(log_.CountStartingWith("walker: move from"), 0u);  // nothing refused on the way
+}
+
+TEST_F(PositionTest, ImplausibleStepIsRefusedAndTheOwnerGetsTheServersPositionBack) {
+  PositionPeer& jumper = Join("jumper");
+  PositionPeer& watcher = Join("watcher");
+  const uint32_t id = NetIdOf(jumper);
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
+  // Walking first: a player who stood still for a second may step 9 units at once.
+  ASSERT_NO_FATAL_FAILURE(Walk(jumper, {0.04f, 0, 0}, 10));
+  const glm::vec3 jump = jumper.Local()->transform.position + glm::vec3(6.0f, 0, 0);
+  jumper.Local()->transform.position = jump;
+  ASSERT_TRUE(PumpUntil([&] { return jumper.Local()->transform.position != jump; }));
+  const glm::vec3 accepted = ServerObject(jumper).transform.position;
+  EXPECT_EQ(jumper.Local()->transform.position, accepted);
+  EXPECT_LT(accepted.x, jump.x - 5.0f);
+  EXPECT_EQ(log_.CountStartingWith("jumper: move from connection "), 1u);
+  PumpFor(20);
+  EXPECT_EQ(watcher.Copy(id)->transform.position, accepted);
+  EXPECT_EQ(ServerObject(jumper).transform.position, accepted);
+
+  // Corrected, the owner goes on from the server's position and is followed again.
+  ASSERT_NO_FATAL_FAILURE(Walk(jumper, {0, 0, 0.04f}, 20));
+  const glm::vec3 end = jumper.Local()->transform.position;
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id)->transform.position == end; }));
+  EXPECT_EQ(log_.CountStartingWith("jumper: move from connection "), 1u);
+}
+
+TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) {
+  PositionPeer& owner = Join("owner");
+  PositionPeer& other = Join("other");
+  const uint32_t id = NetIdOf(owner);
+  const glm::vec3 start = ServerObject(owner).transform.position;
+  auto vector = [](float x, float y, float z) {
+    NetWriter writer;
+    writer.WriteVec3({x, y, z});
+    return writer.Bytes();
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string ownerConnection = "command NetworkPosition.CmdMove from " + server_.session->ServerObjects()
+                                                                                  .Find(id)
+                                                                                  ->connectionToClient->ToString();
+  struct Case {
+    const char* name;
+    PositionPeer* sender;
+    std::vector<uint8_t> arguments;
+    std::string logLine;
+  };
+  const Case cases[] = {
+      {"NaN", &owner, vector(std::nanf(""), 1, 0), ownerConnection + " refused: non-finite vector"},
+      {"+inf", &owner, vector(0, inf, 0), ownerConnection + " refused: non-finite vector"},
+      {"-inf", &owner, vector(0, 1, -inf), ownerConnection + " refused: non-finite vector"},
+      {"two floats", &owner, std::vector<uint8_t>(8, 0), ownerConnection + " refused: "},
+      {"not its own player", &other, vector(start.x + 0.1f, start.y, start.z),
+       "command NetworkPosition.CmdMove from "},
+  };
+  for (const Case& c : cases) {
+    size_t before = log_.CountStartingWith(c.logLine);
+    SendRawMove(*c.sender, id, c.arguments);
+    ASSERT_TRUE(PumpUntil([&] { return log_.CountStartingWith(c.logLine) > before; })) << c.name;
+    EXPECT_EQ(ServerObject(owner).transform.position, start) << c.name;
+  }
+  EXPECT_EQ(log_.CountStartingWith("command NetworkPosition.CmdMove from " +
+                                   server_.session->ServerObjects().Find(NetIdOf(other))->connectionToClient->ToString() +
+                                   " for owner, which it does not own; dropped"),
+            1u);
+
+  // The owner's own client never sends a non-finite position: it puts the player back instead.
+  owner.Local()->transform.position = glm::vec3(std::nanf(""), 0, 0);
+  PumpFor(20);
+  EXPECT_EQ(owner.Local()->transform.position, start);
+  EXPECT_EQ(log_.CountStartingWith("owner: position (nan, 0, 0) is not finite"), 1u);
+
+  PumpFor(10);
+  EXPECT_TRUE(owner.session->Client().Connected());
+  EXPECT_TRUE(other.session->Client().Connected());
+  ASSERT_NO_FATAL_FAILURE(Walk(owner, {0.04f, 0, 0}, 10));
+  const glm::vec3 end = owner.Local()->transform.position;
+  ASSERT_TRUE(PumpUntil([&] { return ServerObject(owner).transform.position == end; }));
+}
+
+TEST_F(PositionTest, TeleportMovesTheOwnerAndItsMovesFromThereAreAccepted) {
+  PositionPeer& traveller = Join("traveller");
+  PositionPeer& watcher = Join("watcher");
+  const uint32_t id = NetIdOf(traveller);
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
+  // Some moves first, so the allowance has a history to forget.
+  ASSERT_NO_FATAL_FAILURE(Walk(traveller, {0.04f, 0, 0}, 20));
+
+  auto* position = ServerObject(traveller).GetComponent<NetworkPosition>();
+  const glm::vec3 target = ServerObject(traveller).transform.position + glm::vec3(-5.0f, 3.0f, 4.0f);
+  EXPECT_FALSE(position->Teleport({std::nanf(""), 0, 0}));
+  ASSERT_TRUE(position->Teleport(target));
+  ASSERT_TRUE(PumpUntil([&] {
+    return traveller.Local()->transform.position == target && watcher.Copy(id)->transform.position == target;
+  }));
+
+  ASSERT_NO_FATAL_FAILURE(Walk(traveller, {0.04f, 0, 0.02f}, 20));
+  const glm::vec3 end = traveller.Local()->transform.position;
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id)->transform.position == end; }));
+  EXPECT_EQ(ServerObject(traveller).transform.position, end);
+  EXPECT_EQ(log_.CountStartingWith("traveller: move from"), 0u);
+
+  // A client's copy cannot be teleported.
+  EXPECT_FALSE(watcher.Copy(id)->GetComponent<NetworkPosition>()->Teleport(target));
+}
+
+TEST_F(PositionTest, HostsOwnPlayerIsTrustedAndSeenByClients) {
+  PositionPeer host = MakePeer();
+  host.session->networkPort = 0;
+  host.session->id = "hostess";
+  ASSERT_TRUE(host.session->StartHost());
+  auto frame = [&](PositionPeer& client) {
+    host.scene->RunFrame(0.01);
+    client.scene->RunFrame(0.01);
+  };
+  PositionPeer guest = MakePeer();
+  guest.session->id = "guest";
+  guest.session->networkAddress = "127.0.0.1:" + std::to_string(host.session->Server().Port());
+  for (int i = 0; i < 10; ++i) host.scene->RunFrame(0.01);
+  ASSERT_NE(host.Local(), nullptr);
+  ASSERT_TRUE(guest.session->StartClient());
+  const uint32_t id = NetIdOf(host);
+  ASSERT_TRUE(test::PumpUntil([&] { frame(guest); }, [&] { return guest.Copy(id) != nullptr; }));
+
+  // A step no remote client would get accepted: the host's player moves on the server's object.
+  const glm::vec3 target = host.Local()->transform.position + glm::vec3(6.0f, 0, 0);
+  host.Local()->transform.position = target;
+  ASSERT_TRUE(test::PumpUntil([&] { frame(guest); }, [&] { return guest.Copy(id)->transform.position == target; }));
+  EXPECT_EQ(host.Local()->transform.position, target);
+  EXPECT_EQ(log_.CountStartingWith("hostess: move from"), 0u);
+  guest.scene->Clear();
+  host.scene->Clear();
+}
+
+}  // namespace
+}  // namespace vox
