@@ -219,7 +219,8 @@ TEST_F(LoginTest, LateJoinerGetsPositionNameAndServerClock) {
   Peer& a = Client("early");
   ASSERT_TRUE(PumpUntil([&] { return a.session->ClientObjects().LocalPlayer() != nullptr; }));
   Player* early = PlayerObject("early");
-  early->Object().transform.position = {1.5f, 1.0f, 0.5f};  // moved after its spawn
+  const glm::vec3 moved = early->Object().transform.position + glm::vec3(1.5f, 0.0f, 0.5f);
+  early->Object().transform.position = moved;  // moved after its spawn
   for (int i = 0; i < 200; ++i) server_.scene->RunFrame(0.01);  // server clock runs ahead
 
   NetworkTime::offset = 0.0;
@@ -228,7 +229,7 @@ TEST_F(LoginTest, LateJoinerGetsPositionNameAndServerClock) {
   ASSERT_TRUE(PumpUntil([&] { return b.session->ClientObjects().Find(earlyId) != nullptr; }));
   GameObject& seen = b.session->ClientObjects().Find(earlyId)->Object();
   EXPECT_EQ(seen.name, "early");
-  EXPECT_EQ(seen.transform.position, glm::vec3(1.5f, 1.0f, 0.5f));
+  EXPECT_EQ(seen.transform.position, moved);
   double serverClock = server_.scene->clock.time;
   EXPECT_NEAR(NetworkTime::Time(*b.scene), serverClock, 0.2);
 }

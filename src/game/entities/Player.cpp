@@ -29,6 +29,10 @@ using CmdSwapInventoryEquipCall = RemoteCall<"Player.CmdSwapInventoryEquip", &Pl
                                              RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
 using CmdToolbarSelectCall = RemoteCall<"Player.CmdToolbarSelect", &Player::DoToolbarSelect, RemoteKind::Command,
                                         kChannelUnreliable, PackedIntCodec>;
+using CmdHitVoxelCall = RemoteCall<"Player.CmdHitVoxel", &Player::DoHitVoxel, RemoteKind::Command, kChannelUnreliable,
+                                   PackedIntCodec>;
+using CmdPlaceVoxelCall = RemoteCall<"Player.CmdPlaceVoxel", &Player::DoPlaceVoxel, RemoteKind::Command,
+                                     kChannelUnreliable, FiniteVec3Codec, PackedIntCodec>;
 
 std::vector<std::string> StringList(const nlohmann::json& authored, const char* key, std::vector<std::string> fallback) {
   if (!authored.contains(key)) return fallback;
@@ -90,7 +94,8 @@ const RemoteMethodTable* Player::RemoteMethods() const {
       CmdRespawnCall::MethodOf<Player>(),          CmdSwapInventoryInventoryCall::MethodOf<Player>(),
       CmdInventorySplitCall::MethodOf<Player>(),   CmdInventoryMergeCall::MethodOf<Player>(),
       CmdUseInventoryItemCall::MethodOf<Player>(), CmdSwapInventoryEquipCall::MethodOf<Player>(),
-      CmdToolbarSelectCall::MethodOf<Player>(),
+      CmdToolbarSelectCall::MethodOf<Player>(),    CmdHitVoxelCall::MethodOf<Player>(),
+      CmdPlaceVoxelCall::MethodOf<Player>(),
   }, Entity::RemoteMethods()};
   return &kMethods;
 }
@@ -106,6 +111,10 @@ void Player::CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex) {
   CmdSwapInventoryEquipCall::Send(*this, inventoryIndex, equipIndex);
 }
 void Player::CmdToolbarSelect(int32_t index) { CmdToolbarSelectCall::Send(*this, index); }
+void Player::CmdHitVoxel(uint32_t targetNetId) { CmdHitVoxelCall::Send(*this, static_cast<int32_t>(targetNetId)); }
+void Player::CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
+  CmdPlaceVoxelCall::Send(*this, position, inventoryIndex);
+}
 
 // ---- commands: server side ----
 

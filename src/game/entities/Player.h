@@ -12,10 +12,14 @@
 // Single slots travel as list changes of "Player.inventory", "Player.equipment" and
 // "Player.craftingItems".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/net/SyncFields.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "game/data/ItemTemplate.h"
 #include "game/data/SyncListItem.h"
 #include "game/entities/Entity.h"
@@ -113,6 +117,27 @@ class Player : public Entity {
   void DoSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
   void DoToolbarSelect(int32_t index);
 
+  // ---- the world: hitting and placing voxels (PlayerWorld.cpp) ----
+  // Where the local player looks: yaw around +y (0 looks along +z), pitch up (positive) or down,
+  // in degrees, from the eye at eyeHeight above the position. The camera sits there, so this is
+  // also the ray through the centre of the screen.
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+  float eyeHeight = 1.6f;
+  glm::vec3 EyePosition() const;
+  glm::vec3 LookDirection() const;
+  // The nearest collider on interactionLayers along the look ray within maxDist, the player's
+  // own root object left out.
+  std::optional<RaycastHit> RaycastForwardWithoutSelf(float maxDist) const;
+  // Client, local player, every frame: "MouseL" held hits the aimed voxel; "MouseR" pressed
+  // places the selected toolbar item against the aimed face.
+  void LeftClickHandling();
+  void RightClickHandling();
+  void CmdHitVoxel(uint32_t targetNetId);
+  void CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
+  void DoHitVoxel(int32_t targetNetId);
+  void DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
+
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
   const RemoteMethodTable* RemoteMethods() const override;
@@ -120,7 +145,7 @@ class Player : public Entity {
  protected:
   void Awake() override;
   std::string UpdateServer() override { return "IDLE"; }
-  void UpdateClient() override {}
+  void UpdateClient() override;
 
  private:
   bool StateAllowsCommands() const;

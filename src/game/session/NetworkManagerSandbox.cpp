@@ -236,6 +236,7 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
     } else {
       spdlog::warn("no start points authored: new character {} starts at the origin", name);
     }
+    if (world_ != nullptr) start = world_->SurfaceStart(start);
     characters.Create(GetScene(), name, start);
   }
   if (GameObject* player = characters.Load(GetScene(), name)) {

@@ -37,6 +37,11 @@ class Chunk::ColumnTask final : public SteppedTask {
 
   bool Step() override {
     if (chunk_.taskGeneration_ != generation_) return true;
+    // One step per frame: the scene also steps a task in the frame it was started, after the
+    // chunk ran its first step itself.
+    const long frame = chunk_.GetScene().clock.frameCount;
+    if (frame == lastFrame_) return false;
+    lastFrame_ = frame;
     const int32_t s = chunk_.settings.sizeXZ;
     const int32_t half = s / 2;
     const int32_t columns = s * s;
@@ -66,6 +71,7 @@ class Chunk::ColumnTask final : public SteppedTask {
   int32_t budget_;
   int32_t next_ = 0;
   int32_t counter_ = 0;
+  long lastFrame_ = -1;
 };
 
 void Chunk::Awake() {

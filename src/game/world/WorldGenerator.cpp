@@ -199,6 +199,18 @@ void WorldGenerator::ShowColumn(int32_t x, int32_t z) {
   }
 }
 
+glm::vec3 WorldGenerator::SurfaceStart(glm::vec3 position) {
+  const TerrainSettings& s = terrain.settings;
+  CellKey column = RoundedCell(position);
+  int32_t y = terrain.SampleAt(column.x, column.z, s.bottom, s.top) + 1;
+  while (y <= s.top &&
+         (VoxelPredictAt(column.x, y, column.z) != VoxelKind::Air || VoxelPredictAt(column.x, y + 1, column.z) != VoxelKind::Air)) {
+    ++y;
+  }
+  position.y = static_cast<float>(y) - 0.5f;
+  return position;
+}
+
 // ---- objects ----
 
 GameObject* WorldGenerator::SpawnObject(uint32_t assetId, glm::vec3 position, GameObject* parent) {

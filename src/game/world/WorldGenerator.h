@@ -97,6 +97,10 @@ class WorldGenerator : public Component {
   GameObject* SpawnObject(uint32_t assetId, glm::vec3 position, GameObject* parent = nullptr);
   void DestroyObject(GameObject& object);
 
+  // Where a new character stands: the position moved up or down to the first air cell above the
+  // terrain of its column (with air above it for the head), feet on the face below.
+  glm::vec3 SurfaceStart(glm::vec3 position);
+
   // The chunk bookkeeping of one frame (also run by Update on a server).
   void UpdateChunks();
 

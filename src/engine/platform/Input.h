@@ -1,0 +1,54 @@
+#pragma once
+// The virtual input layer: named buttons ("MouseL", "MouseR", ...) and axes that the game reads,
+// fed by whatever drives this scene: the SDL shell from keyboard, mouse and touch, or a bot from
+// its script. The game never looks at devices, so a bot runs the same client code as a person.
+//
+// One per scene (Scene::Service). GetButtonDown is true in the frame a button went from up to
+// down: the state of the frame before is kept at the end of each frame (a Render-phase hook).
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Scene.h"
+
+namespace vox {
+
+class Input {
+ public:
+  static Input& Of(Scene& scene);
+
+  void SetButton(const std::string& name, bool held) { held_[name] = held; }
+  void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+
+  bool GetButton(const std::string& name) const { return Held(held_, name); }
+  bool GetButtonDown(const std::string& name) const { return Held(held_, name) && !Held(before_, name); }
+  bool GetButtonUp(const std::string& name) const { return !Held(held_, name) && Held(before_, name); }
+  float GetAxis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+  }
+
+  // Ends the frame: what is held now is "before" for the next one.
+  void EndFrame() { before_ = held_; }
+
+ private:
+  static bool Held(const std::unordered_map<std::string, bool>& map, const std::string& name) {
+    auto it = map.find(name);
+    return it != map.end() && it->second;
+  }
+  std::unordered_map<std::string, bool> held_;
+  std::unordered_map<std::string, bool> before_;
+  std::unordered_map<std::string, float> axes_;
+  bool hooked_ = false;
+};
+
+inline Input& Input::Of(Scene& scene) {
+  Input& input = scene.Service<Input>();
+  if (!input.hooked_) {
+    input.hooked_ = true;
+    Input* self = &input;
+    scene.AddHook(FramePhase::Render, [self] { self->EndFrame(); });
+  }
+  return input;
+}
+
+}  // namespace vox

@@ -1,0 +1,150 @@
+// The player's hands in the world: aiming along the look ray, hitting voxels and placing the
+// selected toolbar item as a new voxel. The client only aims and asks; the server checks reach,
+// rate and inventory, and changes the world.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Scene.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/ServerReplication.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "game/common/Utils.h"
+#include "game/entities/Player.h"
+#include "game/world/VoxelFaces.h"
+#include "game/world/WorldGenerator.h"
+#include "game/world/WorldRegistry.h"
+
+namespace vox {
+
+namespace {
+constexpr uint32_t kBitClickActionLastTime = 4096;
+// Half size of the box that must be free of colliders for a placement: a little under half a
+// unit, so that the neighbours' faces touching the cell do not count.
+constexpr float kPlacementHalfSize = 0.49f;
+
+const GameObject& RootOf(const GameObject& object) {
+  const GameObject* root = &object;
+  while (root->transform.parent != nullptr) root = root->transform.parent;
+  return *root;
+}
+}  // namespace
+
+glm::vec3 Player::EyePosition() const { return Object().transform.position + glm::vec3(0.0f, eyeHeight, 0.0f); }
+
+glm::vec3 Player::LookDirection() const {
+  const float yawRad = glm::radians(yaw);
+  const float pitchRad = glm::radians(pitch);
+  return glm::vec3(std::sin(yawRad) * std::cos(pitchRad), std::sin(pitchRad), std::cos(yawRad) * std::cos(pitchRad));
+}
+
+std::optional<RaycastHit> Player::RaycastForwardWithoutSelf(float maxDist) const {
+  PhysicsWorld* physics = PhysicsWorld::Find(GetScene());
+  if (physics == nullptr) return std::nullopt;
+  const GameObject& self = RootOf(Object());
+  // RaycastAll is sorted nearest first.
+  for (const RaycastHit& hit : physics->RaycastAll(EyePosition(), LookDirection(), maxDist, interactionLayers)) {
+    if (&hit.collider->Object() != &self) return hit;
+  }
+  return std::nullopt;
+}
+
+void Player::UpdateClient() {
+  if (!IsLocalPlayer()) return;
+  LeftClickHandling();
+  RightClickHandling();
+}
+
+void Player::LeftClickHandling() {
+  if (!IsClient()) {
+    spdlog::warn("{}: Player.LeftClickHandling is client-only", Object().name);
+    return;
+  }
+  if (!Input::Of(GetScene()).GetButton("MouseL")) return;
+  std::optional<RaycastHit> hit = RaycastForwardWithoutSelf(sync2.clickActionRange);
+  if (!hit) return;
+  GameObject& target = hit->collider->Object();
+  if (target.GetComponent<Voxel>() != nullptr) {
+    if (auto* identity = target.GetComponent<NetworkIdentity>()) CmdHitVoxel(identity->netId);
+  }
+  if (auto* other = target.GetComponent<Player>(); other != nullptr && other != this) {
+    spdlog::warn("TODO attack player");
+  }
+}
+
+void Player::RightClickHandling() {
+  if (!IsClient()) {
+    spdlog::warn("{}: Player.RightClickHandling is client-only", Object().name);
+    return;
+  }
+  if (!Input::Of(GetScene()).GetButtonDown("MouseR")) return;
+  std::optional<RaycastHit> hit = RaycastForwardWithoutSelf(sync2.clickActionRange);
+  if (!hit) return;
+  const int32_t inventoryIndex = ToolbarToInventory(sync2.toolbarSelection);
+  if (inventoryIndex == -1) return;
+  GameObject& target = hit->collider->Object();
+  if (auto* voxel = target.GetComponent<Voxel>()) {
+    if (std::optional<CellKey> cell = PlacementCell(voxel->Cell(), hit->point)) {
+      CmdPlaceVoxel(glm::vec3(static_cast<float>(cell->x), static_cast<float>(cell->y), static_cast<float>(cell->z)),
+                    inventoryIndex);
+    }
+  }
+  if (auto* other = target.GetComponent<Player>(); other != nullptr && other != this) {
+    spdlog::warn("TODO use item on player");
+  }
+}
+
+void Player::DoHitVoxel(int32_t targetNetId) {
+  if (health() < 1) return;
+  ServerReplication* server = Identity() != nullptr ? Identity()->server : nullptr;
+  NetworkIdentity* target = server != nullptr ? server->Find(static_cast<uint32_t>(targetNetId)) : nullptr;
+  if (target == nullptr) return;
+  // The rate limit runs on the server's clock alone: sending faster gains nothing.
+  const double now = GetScene().clock.time;
+  if (!(now > static_cast<double>(sync2.clickActionLastTime) + static_cast<double>(sync2.clickActionInterval))) return;
+  if (glm::distance(Object().transform.position, target->Object().transform.position) > sync2.clickActionRange) return;
+  auto* voxel = target->Object().GetComponent<Voxel>();
+  if (voxel == nullptr) return;
+  voxel->SetHealth(voxel->health() - 1);
+  sync2.clickActionLastTime = static_cast<float>(now);
+  SetDirtyBit(kBitClickActionLastTime);
+}
+
+void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
+  WorldGenerator* world = WorldRegistry::Of(GetScene()).generator;
+  auto x = RoundToInt(position.x);
+  auto y = RoundToInt(position.y);
+  auto z = RoundToInt(position.z);
+  if (world == nullptr || !x || !y || !z) return;
+  const CellKey cell{*x, *y, *z};
+  const glm::vec3 centre(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z));
+  if (health() < 1 || inventoryIndex < 0) return;
+  if (glm::distance(Object().transform.position, centre) > sync2.clickActionRange) return;
+  if (inventoryIndex >= Count(inventory())) return;
+  const Item item = inventory()[static_cast<size_t>(inventoryIndex)];
+  if (!item.valid) return;
+  PhysicsWorld* physics = PhysicsWorld::Find(GetScene());
+  if (physics != nullptr && physics->CheckBox(centre, glm::vec3(kPlacementHalfSize), interactionLayers)) return;
+  const TemplateRegistry* templates = GetScene().templates;
+  const TemplateRegistry::Entry* spawned =
+      templates != nullptr && !TemplateOf(item).spawnOnUse.empty() ? templates->Find(TemplateOf(item).spawnOnUse) : nullptr;
+  if (spawned == nullptr) return;
+  // Refused before anything is consumed: a voxel above the top of the world removes itself at
+  // once, and the world file can only keep the voxel kinds.
+  const VoxelKind kind = world->KindOfTemplate(spawned->assetId);
+  if (cell.y > world->terrain.settings.top || kind == VoxelKind::Air) return;
+  if (world->SpawnObject(spawned->assetId, centre) == nullptr) return;
+  world->SetModified(cell, kind);
+  world->VoxelDestroyOccludedNeighbors(centre);
+  Item used = item;
+  used.amount -= 1;
+  if (used.amount <= 0) used.valid = false;
+  inventory().Set(static_cast<size_t>(inventoryIndex), used);
+}
+
+}  // namespace vox

@@ -1,0 +1,145 @@
+// Chunks: their position arithmetic, names, and how they show and hide their voxels as players
+// come and go.
+#include <gtest/gtest.h>
+
+#include "game/world/Chunk.h"
+#include "world/WorldFixture.h"
+
+namespace vox::test {
+namespace {
+
+TEST(RoundToChunkPositionTest, RoundsHalvesToEvenMultiplesOfTheSize) {
+  struct Row {
+    glm::vec3 position;
+    float x, z;
+  };
+  const Row rows[] = {
+      {{12.5f, 7.0f, 0.0f}, 10.0f, 0.0f},   // 2.5 rounds to 2
+      {{17.5f, 0.0f, 0.0f}, 20.0f, 0.0f},   // 3.5 rounds to 4
+      {{13.0f, 0.0f, 0.0f}, 15.0f, 0.0f},
+      {{-12.5f, 0.0f, -2.5f}, -10.0f, 0.0f},
+      {{0.0f, 99.0f, 2.6f}, 0.0f, 5.0f},
+  };
+  for (const Row& row : rows) {
+    glm::vec3 chunk = RoundToChunkPosition(row.position, 5);
+    EXPECT_EQ(chunk, glm::vec3(row.x, 0.0f, row.z)) << row.position.x << ", " << row.position.z;
+  }
+}
+
+TEST(ChunkSettingsTest, AnEvenSizeBecomesOdd) {
+  for (auto [given, expected] : {std::pair{4, 5}, {5, 5}, {6, 7}}) {
+    ChunkSettings settings;
+    settings.sizeXZ = given;
+    settings.Normalise();
+    EXPECT_EQ(settings.sizeXZ, expected);
+  }
+}
+
+class ChunkLifeTest : public WorldFixture {
+ protected:
+  Chunk* ChunkAt(int32_t x, int32_t z) { return Registry().ChunkAt(ChunkKey{x, z}); }
+  // Voxels standing in the columns of the chunk at (cx, cz).
+  size_t VoxelsIn(int32_t cx, int32_t cz) {
+    size_t count = 0;
+    for (auto& [cell, voxel] : Registry().voxels) {
+      if (!voxel->Object().IsDestroyed() && std::abs(cell.x - cx) <= 2 && std::abs(cell.z - cz) <= 2) ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(ChunkLifeTest, APlayerKeepsTheSquareAroundItAndStandsOnBuiltGround) {
+  Flat(22);
+  world_->viewRangeInChunks = 5;
+  AddPlayer({0.0f, 23.0f, 0.0f});
+  Frame();
+  EXPECT_EQ(Registry().chunks.size(), 25u);
+  ASSERT_NE(ChunkAt(0, 0), nullptr);
+  EXPECT_EQ(ChunkAt(0, 0)->Object().name, "Chunk[0, 0]");
+  EXPECT_EQ(ChunkAt(10, -5)->Object().name, "Chunk[10, -5]");
+  // The chunk under the player is built at once; the others one column per frame.
+  EXPECT_EQ(ChunkAt(0, 0)->state, ChunkState::Shown);
+  EXPECT_EQ(ChunkAt(5, 0)->state, ChunkState::Showing);
+  // Flat ground: only the top layer is uncovered, one grass voxel per column.
+  EXPECT_EQ(VoxelsIn(0, 0), 25u);
+  EXPECT_NE(At(0, 22, 0), nullptr);
+  EXPECT_EQ(At(0, 21, 0), nullptr);
+  EXPECT_EQ(VoxelsIn(5, 0), 1u);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(ChunkAt(5, 0)->state, ChunkState::Shown);
+  EXPECT_EQ(VoxelsIn(5, 0), 25u);
+}
+
+TEST_F(ChunkLifeTest, WalkingIntoAShowingChunkFinishesItInThatFrame) {
+  Flat(22);
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  Frame();
+  Frame();
+  ASSERT_EQ(ChunkAt(5, 0)->state, ChunkState::Showing);
+  player.transform.position.x = 5.0f;
+  Frame();
+  EXPECT_EQ(ChunkAt(5, 0)->state, ChunkState::Shown);
+  EXPECT_EQ(VoxelsIn(5, 0), 25u);
+}
+
+TEST_F(ChunkLifeTest, AChunkNoPlayerCoversHidesThenGoesAndComesBackWhenPlayersReturn) {
+  Flat(22, 40);
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_EQ(VoxelsIn(-10, 0), 25u);
+  // Three chunks east: the chunk at x = -10 leaves the square.
+  player.transform.position.x = 15.0f;
+  Frame();
+  ASSERT_NE(ChunkAt(-10, 0), nullptr);
+  EXPECT_EQ(ChunkAt(-10, 0)->state, ChunkState::Hiding);
+  // Back before it is gone: the show starts again from the first column.
+  player.transform.position.x = 0.0f;
+  Frame();
+  EXPECT_EQ(ChunkAt(-10, 0)->state, ChunkState::Showing);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(VoxelsIn(-10, 0), 25u);
+  // Away for good: three columns per frame, then the chunk itself.
+  player.transform.position.x = 15.0f;
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(ChunkAt(-10, 0), nullptr);
+  EXPECT_EQ(VoxelsIn(-10, 0), 0u);
+}
+
+TEST_F(ChunkLifeTest, TwoPlayersShareChunksAndAChunkBetweenFarSquaresIsNotMade) {
+  Flat(22, 60);
+  AddPlayer({0.0f, 23.0f, 0.0f});
+  AddPlayer({2.0f, 23.0f, 1.0f});
+  AddPlayer({50.0f, 23.0f, 0.0f});
+  Frame();
+  EXPECT_EQ(ChunkAt(0, 0)->players.size(), 2u);
+  EXPECT_EQ(ChunkAt(50, 0)->players.size(), 1u);
+  EXPECT_EQ(ChunkAt(25, 0), nullptr);
+  EXPECT_EQ(Registry().chunks.size(), 50u);
+}
+
+TEST_F(ChunkLifeTest, ViewRangeOneOrZeroKeepsOnlyTheOwnChunk) {
+  for (int range : {0, 1}) {
+    world_->viewRangeInChunks = range;
+    AddPlayer({0.0f, 23.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(Registry().chunks.size(), 1u) << range;
+  }
+}
+
+TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
+  Flat(22, 40);
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  Frame();
+  world_->SetModified(CellKey{-10, 23, 0}, VoxelKind::Stone);
+  ASSERT_NE(world_->VoxelGenerateAt(-10, 23, 0), nullptr);
+  player.transform.position.x = 20.0f;
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(At(-10, 23, 0), nullptr);
+  player.transform.position.x = -10.0f;
+  Frame();
+  ASSERT_NE(At(-10, 23, 0), nullptr);
+  EXPECT_EQ(At(-10, 23, 0)->Object().tag, "VoxelStone");
+}
+
+}  // namespace
+}  // namespace vox::test

@@ -1,0 +1,105 @@
+// Structures: the reseeded draw per column, the fit test and where a structure's voxels go.
+#include <gtest/gtest.h>
+
+#include "engine/core/Fnv1a.h"
+#include "game/world/WorldRandom.h"
+#include "world/WorldFixture.h"
+
+namespace vox::test {
+namespace {
+
+class StructureTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    pillar_.name = "Pillar";
+    pillar_.width = 1;
+    pillar_.height = 5;
+    pillar_.depth = 1;
+    pillar_.voxels.assign(5, Fnv1a32("VoxelWood"));
+  }
+  // A live chunk over every cell near the origin.
+  void Chunks() {
+    for (int32_t x = -20; x <= 20; x += 5) {
+      for (int32_t z = -20; z <= 20; z += 5) {
+        GameObject& object = scene_.CreateObject("Chunk");
+        object.transform.position = glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z));
+        object.AddComponent<Chunk>();
+      }
+    }
+  }
+  Structure pillar_;
+};
+
+TEST_F(StructureTest, TheBoxMustStayUnderTheTopBeFreeOfVoxelsAndLieInLiveChunks) {
+  Chunks();
+  EXPECT_TRUE(world_->CanFitStructureAt(pillar_, 0, 43, 0));   // cells 43..47
+  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 0, 44, 0));  // would reach 48 + 1
+  world_->SetModified(CellKey{0, 30, 0}, VoxelKind::Stone);
+  world_->VoxelGenerateAt(0, 30, 0);
+  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 0, 28, 0));
+  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 100, 30, 0));  // no chunk there
+}
+
+TEST_F(StructureTest, AnEvenWidthLeansToMinusX) {
+  Chunks();
+  Structure slab;
+  slab.name = "Slab";
+  slab.width = 4;
+  slab.height = 1;
+  slab.depth = 1;
+  slab.voxels.assign(4, Fnv1a32("VoxelWood"));
+  world_->SpawnStructureAt(&slab, 10, 30, 0, nullptr);
+  for (int32_t x = 8; x <= 11; ++x) EXPECT_NE(At(x, 30, 0), nullptr) << x;
+  EXPECT_EQ(At(7, 30, 0), nullptr);
+  EXPECT_EQ(At(12, 30, 0), nullptr);
+}
+
+TEST_F(StructureTest, MissingStructuresAreLoggedAndSpawnNothing) {
+  world_->SpawnStructureAt(nullptr, 0, 30, 0, nullptr);
+  EXPECT_TRUE(log_.Has("null structure cant be spawned"));
+  Structure empty;
+  empty.name = "Empty";
+  empty.voxels.clear();
+  world_->SpawnStructureAt(&empty, 0, 30, 0, nullptr);
+  EXPECT_TRUE(log_.Has("structure Empty with null voxels cant be spawned"));
+}
+
+TEST_F(StructureTest, AColumnTriesOnItsHighestVoxelWhenTheDrawIsUnderTheChance) {
+  Chunks();
+  Flat(22);
+  world_->terrain.settings.seed = 7;
+  world_->structures = {StructureSpawnInfo{&pillar_, 1.0f}};
+  world_->VoxelGenerateAt(2, 22, 3);
+  world_->TryStructureAt(2, 3);
+  for (int32_t y = 23; y <= 27; ++y) EXPECT_NE(At(2, y, 3), nullptr) << y;
+  // Chance 0: never; a walk-through top: never.
+  world_->structures = {StructureSpawnInfo{&pillar_, -1.0f}};
+  world_->VoxelGenerateAt(4, 22, 4);
+  world_->TryStructureAt(4, 4);
+  EXPECT_EQ(At(4, 23, 4), nullptr);
+  world_->structures = {StructureSpawnInfo{&pillar_, 1.0f}};
+  world_->SetModified(CellKey{6, 22, 6}, VoxelKind::Water);
+  world_->VoxelGenerateAt(6, 22, 6);
+  world_->TryStructureAt(6, 6);
+  EXPECT_EQ(At(6, 23, 6), nullptr);
+}
+
+TEST(StructureDrawTest, ColumnsXZAndZXDrawTheSameAndSeedZeroDrawsAlike) {
+  auto draw = [](int32_t x, int32_t z, int32_t seed) {
+    WorldRandom random;
+    random.Reseed(static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(seed) * static_cast<uint32_t>(z)));
+    return random.Value();
+  };
+  EXPECT_EQ(draw(3, 11, 1337), draw(11, 3, 1337));
+  EXPECT_EQ(draw(3, 11, 0), draw(-40, 7, 0));
+  EXPECT_EQ(draw(0, 11, 1337), draw(5, 0, 1337));
+  EXPECT_NE(draw(3, 11, 1337), draw(3, 12, 1337));
+  // Neighbouring seeds give unrelated values, so trees do not stand in rows.
+  int close = 0;
+  for (int32_t z = 1; z < 200; ++z) close += std::abs(draw(1, z, 1337) - draw(1, z + 1, 1337)) < 0.01f ? 1 : 0;
+  EXPECT_LT(close, 10);
+}
+
+}  // namespace
+}  // namespace vox::test
