@@ -1,8 +1,13 @@
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/world/OctaveTile.h"
 #include "game/world/PerlinNoise.h"
 #include "game/world/Terrain.h"
 
@@ -104,6 +109,149 @@ TEST(Terrain, SeedSumsWrapAndNoiseIsContinuous) {
   }
   EXPECT_EQ(PerlinNoise(3.0f, -7.0f), 0.5f);  // lattice points
   EXPECT_EQ(PerlinNoise(NAN, 1.0f), 0.5f);
+}
+
+// The tile kernel must give every column exactly what Octave gives it alone: the same float
+// operations in the same order, and the same fallbacks for far points and huge amplitudes.
+TEST(Terrain, TileKernelMatchesColumnByColumn) {
+  struct Case {
+    int32_t x0, z0, seed;
+    float frequency, amplitude;
+    int32_t octaves;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 1337, 0.25f, 1.0f, 7, "the game's settings"},
+      {-48, -160, 0, 0.25f, 1.0f, 7, "negative columns"},
+      {INT32_MAX - 15, INT32_MIN, 7, 0.25f, 1.0f, 7, "the ends of the coordinate range"},
+      {-8, 100, INT32_MAX, 0.25f, 1.0f, 7, "seed sums wrapping past INT32_MAX"},
+      {8, -100, INT32_MIN, 0.25f, 1.0f, 9, "seed sums wrapping past INT32_MIN"},
+      {1 << 28, -(1 << 29), 99, 0.25f, 1.0f, 7, "coordinates where floats are coarse"},
+      {-5, 3, 11, 3.7f, 1.0f, 7, "many lattice cells per tile"},
+      {0, 0, 0, 2.0f, 0.5f, 4, "lattice points: octaves of exactly one half round to even"},
+      {0, 0, 5, 0.25f, -3.0f, 7, "negative amplitude"},
+      {0, 0, 5, 0.25f, 3.0e8f, 7, "octaves beyond int32 add nothing, the sum wraps"},
+      {0, 0, 5, 0.25f, 1.0e5f, 7, "octaves past the branch-free rounding"},
+      {1000, 0, 5, 1.0e16f, 1.0f, 3, "some columns far enough for the 0.5 plateau"},
+      {0, 0, 5, NAN, 1.0f, 3, "NaN frequency"},
+      {0, 0, 5, 0.25f, INFINITY, 3, "infinite amplitude"},
+  };
+  for (const auto& c : cases) {
+    std::array<int32_t, kTerrainTileColumns> tile;
+    OctaveTile(c.x0, c.z0, c.seed, c.frequency, c.amplitude, c.octaves, tile);
+    int mismatches = 0;
+    for (int32_t j = 0; j < kTerrainTileSize; ++j) {
+      for (int32_t i = 0; i < kTerrainTileSize; ++i) {
+        int32_t x = static_cast<int32_t>(static_cast<uint32_t>(c.x0) + static_cast<uint32_t>(i));
+        int32_t z = static_cast<int32_t>(static_cast<uint32_t>(c.z0) + static_cast<uint32_t>(j));
+        int32_t alone = Octave(x, z, c.seed, c.frequency, c.amplitude, c.octaves);
+        if (tile[j * kTerrainTileSize + i] != alone && ++mismatches <= 3) {
+          ADD_FAILURE() << c.why << ": column (" << x << ", " << z << ") tile " << tile[j * kTerrainTileSize + i]
+                        << " alone " << alone;
+        }
+      }
+    }
+  }
+}
+
+TEST(Terrain, MemoisedHeightsAreComputedHeightsForAnyBounds) {
+  Terrain terrain;
+  terrain.settings.seed = -77;
+  for (int32_t x = -40; x < 40; x += 3) {
+    for (int32_t z = -40; z < 40; z += 5) {
+      ASSERT_EQ(terrain.SampleAt(x, z, 19, 48), terrain.ComputeHeight(x, z, 19, 48));
+    }
+  }
+  // The memo keeps octave sums, so a caller with other bounds gets its own clamp, not the first
+  // caller's (the memo used to hand back whatever the first caller's bounds had made).
+  for (auto [bottom, top] : {std::pair{19, 24}, {22, 48}, {30, 10}}) {
+    for (int32_t x = -40; x < 40; x += 7) {
+      EXPECT_EQ(terrain.SampleAt(x, x / 2, bottom, top), terrain.ComputeHeight(x, x / 2, bottom, top))
+          << bottom << ".." << top;
+    }
+  }
+  std::array<int32_t, kTerrainTileColumns> heights;
+  terrain.ComputeHeights(-32, 16, 19, 48, heights);
+  for (int32_t k = 0; k < kTerrainTileColumns; ++k) {
+    ASSERT_EQ(heights[k], terrain.ComputeHeight(-32 + k % 16, 16 + k / 16, 19, 48)) << k;
+  }
+}
+
+TEST(Terrain, RememberedHeightsCountAloneAndSurviveTheirTileBeingFilled) {
+  Terrain terrain = WorldWithColumns(21, 20);
+  EXPECT_EQ(terrain.CachedColumns(), 5u);  // nothing computed for a hand-made world
+  // (0, 0) and (1, 0) share tile (0, 0), (-1, 0) and (0, -1) lie in the tiles to the west and north.
+  int32_t computed = terrain.SampleAt(5, 5, 19, 48);
+  EXPECT_EQ(computed, terrain.ComputeHeight(5, 5, 19, 48));
+  EXPECT_EQ(terrain.CachedColumns(), 256u + 2u);
+  EXPECT_EQ(terrain.SampleAt(0, 0, 19, 48), 21);
+  EXPECT_EQ(terrain.SampleAt(0, 1, 19, 48), 20);
+  terrain.RememberHeight(5, 5, 40);  // a computed column can be overridden too
+  EXPECT_EQ(terrain.SampleAt(5, 5, 19, 48), 40);
+  EXPECT_EQ(terrain.CachedColumns(), 256u + 2u);
+  // The shore cell asks its west neighbour first, which fills tile (-1, 0) around the hand-set 20.
+  EXPECT_EQ(terrain.PredictAt(0, 21, 0), K::Air);
+  EXPECT_EQ(terrain.CachedColumns(), 2u * 256u + 1u);
+}
+
+TEST(Terrain, ACopiedOrMovedTerrainKeepsItsOwnMemo) {
+  auto original = std::make_unique<Terrain>(WorldWithColumns(30, 30));
+  original->SampleAt(3, 3, 19, 48);
+  Terrain copy = *original;
+  Terrain assigned;
+  assigned.SampleAt(-100, -100, 19, 48);
+  assigned = *original;
+  Terrain moved = std::move(*original);
+  original->RememberHeight(0, 0, 22);  // the moved-from terrain is empty but usable
+  EXPECT_EQ(original->CachedColumns(), 1u);
+  original.reset();
+  for (Terrain* t : {&copy, &assigned, &moved}) {
+    EXPECT_EQ(t->SampleAt(0, 0, 19, 48), 30);
+    EXPECT_EQ(t->SampleAt(3, 4, 19, 48), t->ComputeHeight(3, 4, 19, 48));
+    EXPECT_EQ(t->CachedColumns(), 256u + 2u);
+  }
+}
+
+TEST(Terrain, KeepTilesNearDropsTilesOutsideEveryRectangle) {
+  struct Case {
+    std::vector<ColumnRect> loaded;
+    size_t tilesLeft;  // of the 6 x 6 tiles that columns -40..39 touch (tiles -3..2)
+    bool keepsOrigin;  // tile (0, 0), where a height was set by hand
+    const char* why;
+  };
+  const Case cases[] = {
+      {{}, 0, false, "nothing loaded"},
+      {{{0, 0, 15, 15}}, 1, true, "exactly one tile"},
+      {{{0, 0, 16, 15}}, 2, true, "one column into the next tile"},
+      {{{-1, -1, 0, 0}}, 4, true, "the corner of four tiles"},
+      {{{-1, -1, 0, 0}, {0, 0, 0, 0}}, 4, true, "overlapping rectangles"},
+      {{{-17, -17, -17, -17}}, 1, false, "one column of tile (-2, -2)"},
+      {{{5, 5, 4, 9}, {5, 5, 9, 4}}, 0, false, "empty rectangles keep nothing"},
+      {{{-3, 100, 3, 200}}, 0, false, "a rectangle where nothing was sampled"},
+      {{{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, 36, true, "everything"},
+  };
+  for (const auto& c : cases) {
+    Terrain terrain;
+    terrain.settings.seed = 4242;
+    std::vector<int32_t> before;
+    for (int32_t x = -40; x < 40; ++x) {
+      for (int32_t z = -40; z < 40; ++z) before.push_back(terrain.SampleAt(x, z, 19, 48));
+    }
+    ASSERT_EQ(terrain.CachedColumns(), 36u * 256u);
+    terrain.RememberHeight(1, 1, 33);
+    terrain.KeepTilesNear(c.loaded);
+    EXPECT_EQ(terrain.CachedColumns(), c.tilesLeft * 256u) << c.why;
+    // Dropped columns come back the same; the hand-set one only where its tile was kept.
+    EXPECT_EQ(terrain.SampleAt(1, 1, 19, 48), c.keepsOrigin ? 33 : terrain.ComputeHeight(1, 1, 19, 48)) << c.why;
+    size_t k = 0;
+    for (int32_t x = -40; x < 40; ++x) {
+      for (int32_t z = -40; z < 40; ++z, ++k) {
+        if (x == 1 && z == 1) continue;
+        ASSERT_EQ(terrain.SampleAt(x, z, 19, 48), before[k]) << c.why << " (" << x << ", " << z << ")";
+      }
+    }
+    EXPECT_EQ(terrain.CachedColumns(), 36u * 256u) << c.why;
+  }
 }
 
 // A fixed seed and region give the same terrain on every build: any change to the noise or the

@@ -16,10 +16,14 @@
 //    9  h <= dirtThresh, y == h            grass
 //   10  y == h and y >= snowThresh         snow
 //   11  otherwise                          stone
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
+#include "game/world/HeightMemo.h"
+#include "game/world/OctaveTile.h"
 #include "game/world/VoxelKind.h"
 
 namespace vox {
@@ -40,7 +44,8 @@ struct TerrainSettings {
 // 32-bit integers and are converted to float before the product.
 float Noise(int32_t x, int32_t y, int32_t seed, float frequency, float amplitude);
 // Sum over i = 1..n of round(Noise(x, y, seed, frequency / 2i, amplitude * 2i)), each octave
-// rounded (halves to even) before it is added; 0 for n < 1.
+// rounded (halves to even) before it is added; 0 for n < 1. The sum wraps as a 32-bit integer
+// (only absurd amplitudes get there). OctaveTile gives the same for a tile of columns.
 int32_t Octave(int32_t x, int32_t y, int32_t seed, float frequency, float amplitude, int32_t n);
 
 struct CellKey {
@@ -56,6 +61,26 @@ struct CellKeyHash {
   }
 };
 
+// Rules 2 to 11 of the kind rule for cell (x, y, z) of a column of height h; heightAt(x, z) gives
+// the height of a neighbour column (asked only for a shore cell).
+template <class HeightAt>
+VoxelKind KindFromHeights(const TerrainSettings& s, int32_t x, int32_t y, int32_t z, int32_t h, HeightAt&& heightAt) {
+  if (y > h) return VoxelKind::Air;
+  if (y == s.bottom) return VoxelKind::Stone;
+  if (h <= s.waterThresh) return VoxelKind::Water;
+  if (h <= s.sandThresh) {
+    if (y != s.waterThresh + 1) return VoxelKind::Sand;
+    if (heightAt(x - 1, z) == s.waterThresh || heightAt(x + 1, z) == s.waterThresh ||
+        heightAt(x, z - 1) == s.waterThresh || heightAt(x, z + 1) == s.waterThresh) {
+      return VoxelKind::Air;
+    }
+    return VoxelKind::Sand;
+  }
+  if (h <= s.dirtThresh) return y < h ? VoxelKind::Dirt : VoxelKind::Grass;
+  if (y == h && y >= s.snowThresh) return VoxelKind::Snow;
+  return VoxelKind::Stone;
+}
+
 class Terrain {
  public:
   TerrainSettings settings;
@@ -64,20 +89,47 @@ class Terrain {
 
   // Column height without the memo: max(waterThresh, octave sum), clamped to [bottom, top].
   int32_t ComputeHeight(int32_t x, int32_t z, int32_t bottom, int32_t top) const;
-  // Column height through the memo of column heights.
-  int32_t SampleAt(int32_t x, int32_t z, int32_t bottom, int32_t top);
-  // The kind rule above.
-  VoxelKind PredictAt(int32_t x, int32_t y, int32_t z);
+  // ComputeHeight for the 16 x 16 columns from (x0, z0) into out[16 * (z - z0) + (x - x0)], in one
+  // pass of the tile kernel; the same heights as column by column.
+  void ComputeHeights(int32_t x0, int32_t z0, int32_t bottom, int32_t top,
+                      std::span<int32_t, kTerrainTileColumns> out) const;
+  // Column height through the memo: the memo keeps octave sums, so any bounds give what
+  // ComputeHeight gives (a remembered height is returned as it was put).
+  int32_t SampleAt(int32_t x, int32_t z, int32_t bottom, int32_t top) {
+    HeightMemo::Tile& tile = memo_.TileAt(HeightMemo::TileOf(x), HeightMemo::TileOf(z));
+    if (!tile.complete) FillTile(tile);
+    int32_t i = HeightMemo::IndexInTile(x, z);
+    if (tile.IsRemembered(i)) return tile.value[i];
+    return HeightFromSum(tile.value[i], bottom, top);
+  }
+  // The kind rule above. Inline: the chunk show loop asks it for every cell.
+  VoxelKind PredictAt(int32_t x, int32_t y, int32_t z) {
+    if (!modified.empty()) {
+      if (auto it = modified.find(CellKey{x, y, z}); it != modified.end()) return it->second;
+    }
+    const TerrainSettings& s = settings;
+    return KindFromHeights(s, x, y, z, SampleAt(x, z, s.bottom, s.top),
+                           [this](int32_t nx, int32_t nz) { return NeighbourHeight(nx, nz); });
+  }
 
-  // Puts a height into the memo (tests build small worlds this way).
-  void RememberHeight(int32_t x, int32_t z, int32_t height) { sampleCache_[Key(x, z)] = height; }
-  size_t CachedColumns() const { return sampleCache_.size(); }
+  // Puts a height into the memo (tests build small worlds this way); it holds until its tile is
+  // dropped by KeepTilesNear.
+  void RememberHeight(int32_t x, int32_t z, int32_t height) { memo_.Remember(x, z, height); }
+  size_t CachedColumns() const { return memo_.Columns(); }
+  // Drops the memo's tiles (16 x 16 columns) that meet none of the rectangles: the world generator
+  // passes the loaded chunks' columns grown by one (a shore cell looks at its four neighbours), so
+  // the memo stays as large as the loaded area. Dropped columns are computed again when asked.
+  void KeepTilesNear(std::span<const ColumnRect> loaded) { memo_.KeepTilesNear(loaded); }
 
  private:
-  static uint64_t Key(int32_t x, int32_t z) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+  int32_t HeightFromSum(int32_t sum, int32_t bottom, int32_t top) const {
+    return std::clamp(std::max(settings.waterThresh, sum), bottom, std::max(bottom, top));
   }
-  std::unordered_map<uint64_t, int32_t> sampleCache_;
+  void FillTile(HeightMemo::Tile& tile);
+  // SampleAt with the settings' bounds, out of line: only shore cells ask.
+  int32_t NeighbourHeight(int32_t x, int32_t z);
+
+  HeightMemo memo_;
 };
 
 }  // namespace vox

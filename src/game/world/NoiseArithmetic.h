@@ -1,0 +1,132 @@
+#pragma once
+// The arithmetic of the terrain noise, shared by the one-point noise (PerlinNoise) and the tile
+// kernel (OctaveTile). Both must give the same bits for every column, so every float operation
+// lives here once and both paths call it in the same order.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Rounding.h"
+
+// No fused multiply-add in the noise: a contracted a * b + c rounds once instead of twice, so a
+// peer whose compiler contracts (clang does by default, and ARM has the instruction) would build
+// other worlds. GCC contracts only in GNU mode; the project builds in ISO mode.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
+
+namespace vox::noise {
+
+// A fixed shuffle of 0..255 (a Fisher-Yates shuffle driven by a small LCG with a fixed seed),
+// doubled so that two lookups need no wrap.
+constexpr std::array<uint8_t, 512> MakePermutation() {
+  std::array<uint8_t, 256> base{};
+  for (int i = 0; i < 256; ++i) base[i] = static_cast<uint8_t>(i);
+  uint32_t state = 0x9E3779B9u;
+  for (int i = 255; i > 0; --i) {
+    state = state * 1664525u + 1013904223u;
+    int j = static_cast<int>((state >> 8) % static_cast<uint32_t>(i + 1));
+    uint8_t t = base[i];
+    base[i] = base[j];
+    base[j] = t;
+  }
+  std::array<uint8_t, 512> p{};
+  for (int i = 0; i < 512; ++i) p[i] = base[i & 255];
+  return p;
+}
+inline constexpr std::array<uint8_t, 512> kPermutation = MakePermutation();
+
+// Eight gradient directions: the four diagonals and the four axes, indexed by hash & 7. A table
+// instead of a switch: the hash is random, so a branch per corner would mispredict half the time.
+inline constexpr float kGradX[8] = {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f, 0.0f};
+inline constexpr float kGradY[8] = {1.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f};
+
+// Beyond 2^62 (or non-finite) the cell no longer fits the integer type and the noise is 0.5: the
+// terrain never asks so far out.
+inline constexpr float kFar = 4.6e18f;
+inline bool IsNear(float u) { return std::fabs(u) < kFar; }
+
+// floor() for the lattice cell without a library call (the baseline instruction set has no
+// rounding instruction); exact for |v| < 2^30, the far outside goes through std::floor.
+inline int64_t FloorToInt(float v) {
+  if (std::fabs(v) >= 1073741824.0f) return static_cast<int64_t>(std::floor(v));
+  int32_t i = static_cast<int32_t>(v);
+  return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
+inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+// One coordinate of a sample point, split into what the corners need: the lattice cell (the
+// lattice repeats every 256 cells; the wrap is done on the integer cell), the offset from the
+// cell's low corner and from its high corner, and the fade weight.
+struct AxisSample {
+  int32_t cell;
+  float frac;
+  float fracMinusOne;
+  float fade;
+};
+inline AxisSample SampleAxis(float u) {
+  int64_t c = FloorToInt(u);
+  float frac = u - static_cast<float>(c);
+  return {static_cast<int32_t>(c & 255), frac, frac - 1.0f, Fade(frac)};
+}
+
+// The hashes of the four corners of cell (xi, yi): low/high x, low/high y.
+struct CornerHashes {
+  uint8_t aa, ab, ba, bb;
+};
+inline CornerHashes HashCorners(int32_t xi, int32_t yi) {
+  const auto& p = kPermutation;
+  return {p[p[xi] + yi], p[p[xi] + yi + 1], p[p[xi + 1] + yi], p[p[xi + 1] + yi + 1]};
+}
+
+inline float Dot(float gx, float gy, float x, float y) { return gx * x + gy * y; }
+
+// The corner values (gradient . offset) blended by the fade weights and mapped from [-1, 1] onto
+// [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends.
+inline float BlendCorners(float gaa, float gba, float gab, float gbb, float sx, float sy) {
+  float bottom = gaa + sx * (gba - gaa);
+  float top = gab + sx * (gbb - gab);
+  float n = bottom + sy * (top - bottom);
+  float unit = n * 0.5f + 0.5f;
+  return unit < 0.0f ? 0.0f : (1.0f < unit ? 1.0f : unit);
+}
+
+// Octave values below this magnitude round with the branch-free form below.
+inline constexpr float kSmallRound = 1048576.0f;
+
+// Nearest integer, halves to even, for |v| < kSmallRound: floor by truncation, then up when the
+// rest is above one half or exactly one half from an odd floor. No branch, so it vectorises.
+inline int32_t RoundSmallHalfEven(float v) {
+  int32_t i = static_cast<int32_t>(v);
+  int32_t f = i - static_cast<int32_t>(v < static_cast<float>(i));
+  float d = v - static_cast<float>(f);
+  int32_t up = static_cast<int32_t>(d > 0.5f) | (static_cast<int32_t>(d == 0.5f) & f);
+  return f + (up & 1);
+}
+
+// Any octave value: small ones as above, the rest through the general RoundToInt; a non-finite
+// or out-of-range octave (absurd authored values) adds nothing rather than a garbage integer.
+inline int32_t RoundOctave(float v) {
+  if (std::fabs(v) < kSmallRound) return RoundSmallHalfEven(v);
+  return RoundToInt(v).value_or(0);
+}
+
+// Octave sums wrap as 32-bit integers (like the seed sums) instead of overflowing for absurd
+// amplitudes.
+inline int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The frequency and amplitude of octave i (1-based): a = 2i, not powers of two.
+struct OctaveScale {
+  float frequency;
+  float amplitude;
+};
+inline OctaveScale ScaleOfOctave(int32_t i, float frequency, float amplitude) {
+  float a = static_cast<float>(2 * static_cast<int64_t>(i));
+  return {frequency / a, amplitude * a};
+}
+
+}  // namespace vox::noise

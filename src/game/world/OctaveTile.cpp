@@ -1,0 +1,127 @@
+#include "game/world/OctaveTile.h"
+
+#include <array>
+
+#include "game/world/NoiseArithmetic.h"
+#include "game/world/Terrain.h"
+
+namespace vox {
+
+namespace {
+
+using namespace noise;
+constexpr int kSize = kTerrainTileSize;
+
+// One axis of a tile for one octave: the sixteen coordinates split as SampleAxis does.
+struct TileAxis {
+  bool near = true;  // false: some coordinate is far, the octave goes column by column
+  std::array<int32_t, kSize> cell{};
+  std::array<float, kSize> frac{};
+  std::array<float, kSize> fracMinusOne{};
+  std::array<float, kSize> fade{};
+};
+
+TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
+  TileAxis axis;
+  for (int i = 0; i < kSize; ++i) {
+    float u = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
+    if (!IsNear(u)) {
+      axis.near = false;
+      return axis;
+    }
+    AxisSample s = SampleAxis(u);
+    axis.cell[i] = s.cell;
+    axis.frac[i] = s.frac;
+    axis.fracMinusOne[i] = s.fracMinusOne;
+    axis.fade[i] = s.fade;
+  }
+  return axis;
+}
+
+// The corner gradients of the sixteen columns of one lattice row, as arrays the column loop reads
+// in step.
+struct RowGradients {
+  std::array<float, kSize> xaa, yaa, xba, yba, xab, yab, xbb, ybb;
+};
+
+void GradientsOfRow(const TileAxis& xs, int32_t yi, RowGradients& g) {
+  // Neighbouring columns mostly share their cell: hash only where the cell changes.
+  int32_t hashedCell = -1;  // cells are 0..255
+  CornerHashes h{};
+  for (int i = 0; i < kSize; ++i) {
+    if (xs.cell[i] != hashedCell) {
+      h = HashCorners(xs.cell[i], yi);
+      hashedCell = xs.cell[i];
+    }
+    g.xaa[i] = kGradX[h.aa & 7];
+    g.yaa[i] = kGradY[h.aa & 7];
+    g.xba[i] = kGradX[h.ba & 7];
+    g.yba[i] = kGradY[h.ba & 7];
+    g.xab[i] = kGradX[h.ab & 7];
+    g.yab[i] = kGradY[h.ab & 7];
+    g.xbb[i] = kGradX[h.bb & 7];
+    g.ybb[i] = kGradY[h.bb & 7];
+  }
+}
+
+// The same operations as PerlinNoise, times the amplitude, rounded, for the sixteen columns of one
+// row. The caller made sure |amplitude| < kSmallRound, so the branch-free rounding holds. Two
+// loops: with the clamp's selects and the product in one loop GCC keeps a branch (the product
+// could trap) and vectorises neither.
+void AddOctaveRow(const TileAxis& xs, const RowGradients& g, float fy, float fyMinusOne, float sy, float amplitude,
+                  uint32_t* sums) {
+  std::array<float, kSize> unit;
+  for (int i = 0; i < kSize; ++i) {
+    float gaa = Dot(g.xaa[i], g.yaa[i], xs.frac[i], fy);
+    float gba = Dot(g.xba[i], g.yba[i], xs.fracMinusOne[i], fy);
+    float gab = Dot(g.xab[i], g.yab[i], xs.frac[i], fyMinusOne);
+    float gbb = Dot(g.xbb[i], g.ybb[i], xs.fracMinusOne[i], fyMinusOne);
+    unit[i] = BlendCorners(gaa, gba, gab, gbb, xs.fade[i], sy);
+  }
+  for (int i = 0; i < kSize; ++i) sums[i] += static_cast<uint32_t>(RoundSmallHalfEven(unit[i] * amplitude));
+}
+
+// One octave over the tile; false when a coordinate is far or the amplitude is too large for the
+// branch-free rounding (absurd authored values), and nothing was added.
+bool AddOctaveByRows(int32_t x0, int32_t z0, int32_t seed, OctaveScale s,
+                     std::array<uint32_t, kTerrainTileColumns>& sums) {
+  if (!(std::fabs(s.amplitude) < kSmallRound)) return false;
+  TileAxis xs = SampleTileAxis(x0, seed, s.frequency);
+  if (!xs.near) return false;
+  TileAxis zs = SampleTileAxis(z0, seed, s.frequency);
+  if (!zs.near) return false;
+  RowGradients g;
+  int32_t hashedRow = -1;  // lattice rows are 0..255
+  for (int j = 0; j < kSize; ++j) {
+    if (zs.cell[j] != hashedRow) {
+      GradientsOfRow(xs, zs.cell[j], g);
+      hashedRow = zs.cell[j];
+    }
+    AddOctaveRow(xs, g, zs.frac[j], zs.fracMinusOne[j], zs.fade[j], s.amplitude, sums.data() + j * kSize);
+  }
+  return true;
+}
+
+void AddOctaveByColumns(int32_t x0, int32_t z0, int32_t seed, OctaveScale s,
+                        std::array<uint32_t, kTerrainTileColumns>& sums) {
+  for (int j = 0; j < kSize; ++j) {
+    for (int i = 0; i < kSize; ++i) {
+      float value = Noise(WrappingAdd(x0, i), WrappingAdd(z0, j), seed, s.frequency, s.amplitude);
+      sums[j * kSize + i] += static_cast<uint32_t>(RoundOctave(value));
+    }
+  }
+}
+
+}  // namespace
+
+void OctaveTile(int32_t x0, int32_t z0, int32_t seed, float frequency, float amplitude, int32_t n,
+                std::span<int32_t, kTerrainTileColumns> out) {
+  std::array<uint32_t, kTerrainTileColumns> sums{};
+  for (int32_t i = 1; i <= n; ++i) {
+    OctaveScale s = ScaleOfOctave(i, frequency, amplitude);
+    if (!AddOctaveByRows(x0, z0, seed, s, sums)) AddOctaveByColumns(x0, z0, seed, s, sums);
+  }
+  for (int k = 0; k < kTerrainTileColumns; ++k) out[k] = static_cast<int32_t>(sums[k]);
+}
+
+}  // namespace vox
