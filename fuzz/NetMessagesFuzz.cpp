@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     vox::FrameWalker walker(std::span<const uint8_t>(data, size));
     vox::Frame frame;
+    vox::SpawnContext spawnContext;  // spawns of one packet read in turn, as a client's connection does
     while (walker.Next(frame)) {
       try {
         switch (frame.type) {
@@ -35,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           case vox::LoginMsg::MsgId: Decode<vox::LoginMsg>(frame.payload); break;
           case vox::ErrorMsg::MsgId: Decode<vox::ErrorMsg>(frame.payload); break;
           case vox::LoginOkMsg::MsgId: Decode<vox::LoginOkMsg>(frame.payload); break;
-          case vox::SpawnMsg::MsgId: Decode<vox::SpawnMsg>(frame.payload); break;
+          case vox::SpawnMsg::MsgId: {
+            vox::NetReader reader(frame.payload);
+            vox::SpawnMsg spawn;
+            spawn.Deserialize(reader, spawnContext);
+            break;
+          }
           case vox::DestroyMsg::MsgId: Decode<vox::DestroyMsg>(frame.payload); break;
           case vox::StateUpdateMsg::MsgId: Decode<vox::StateUpdateMsg>(frame.payload); break;
           case vox::CommandMsg::MsgId: Decode<vox::CommandMsg>(frame.payload); break;

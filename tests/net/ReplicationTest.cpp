@@ -1,12 +1,14 @@
 // The replication layer over real UDP on 127.0.0.1: a server scene and client scenes in one
 // process, with a small networked component that has replicated fields, a list, a command and
 // an observer call.
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/net/ReplicationMessages.h"
 #include "engine/net/SyncFields.h"
+#include "support/FloatBits.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 
@@ -81,6 +84,24 @@ class Counter : public NetworkBehaviour {
   }
 };
 
+// A voxel-like object's state: two packed unsigned ints.
+class BlockHealth : public NetworkBehaviour {
+ public:
+  uint32_t healthMax = 0;
+  uint32_t health = 0;
+  bool OnSerialize(NetWriter& w, bool initial) override {
+    if (!initial) return false;
+    w.WritePackedU32(healthMax);
+    w.WritePackedU32(health);
+    return true;
+  }
+  void OnDeserialize(NetReader& r, bool initial) override {
+    if (!initial) return;
+    healthMax = r.ReadPackedU32();
+    health = r.ReadPackedU32();
+  }
+};
+
 // Range interest without physics: the owners of player objects within visRange.
 class RangeInterest : public NetworkInterest {
  public:
@@ -103,6 +124,11 @@ TemplateRegistry& Templates() {
       object.AddComponent<NetworkIdentity>();
       object.AddComponent<RangeInterest>();
       object.AddComponent<Counter>();
+    });
+    // No interest component: seen by every ready connection.
+    built.Register("Block", [](GameObject& object, const nlohmann::json&) {
+      object.AddComponent<NetworkIdentity>();
+      object.AddComponent<BlockHealth>();
     });
     return built;
   }();
@@ -266,7 +292,108 @@ TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   EXPECT_TRUE(shared->isServer && shared->isClient && shared->isLocalPlayer);
   Counter::CmdAdd::Send(*player->GetComponent<Counter>(), 3);
   EXPECT_EQ(player->GetComponent<Counter>()->sync.count, 3);  // ran at once
+  EXPECT_EQ(local->spawnContext.netId, 0u);                    // nothing was written for it
   EXPECT_EQ(host.scene->Objects().size(), 2u);                 // manager and player only
+}
+
+TEST_F(ReplicationTest, CompactSpawnsArriveExactWhateverTheirFormAndOrder) {
+  Peer& a = JoinWithPlayer({0.25f, 0, 0});
+  auto& server = server_.manager->ServerObjects();
+  const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+  struct Case {
+    const char* templateName;
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  // Blocks are seen at once; Things here are within range of the player.
+  const Case cases[] = {
+      {"Block", {3, 4, 5}, identity},
+      {"Block", {4, 4, 5}, identity},                               // same template, next cell
+      {"Block", {-70000, 2, 16777215}, identity},                   // large and negative differences
+      {"Block", {-16777215, -16777215, -16777215}, identity},       // across the whole range
+      {"Thing", {1, 2, 3}, identity},                               // another template
+      {"Block", {16777216, 0, 0}, identity},                        // 2^24: floats
+      {"Block", {-0.0f, 7, 7}, identity},                           // -0 keeps its sign: floats
+      {"Block", {1.5f, 2, 3}, glm::quat(0.5f, 0.5f, -0.5f, 0.5f)},  // float and rotation
+      {"Block", {5, 5, 5}, identity},                               // cells again after floats
+  };
+  std::vector<uint32_t> netIds;
+  auto spawn = [&](const char* templateName, glm::vec3 position, glm::quat rotation) {
+    GameObject* object = Templates().Instantiate(*server_.scene, Templates().Find(templateName)->assetId, position, rotation);
+    if (auto* health = object->GetComponent<BlockHealth>()) {
+      health->healthMax = 300 + static_cast<uint32_t>(netIds.size());
+      health->health = static_cast<uint32_t>(netIds.size());
+    }
+    netIds.push_back(server.Spawn(*object));
+    return object;
+  };
+  for (const Case& c : cases) {
+    spawn(c.templateName, c.position, c.rotation);
+    if (netIds.size() == 4) {
+      // A spawn whose state cannot be written is not sent, and the spawns after it still read.
+      GameObject* unsendable = Templates().Instantiate(*server_.scene, Templates().Find("Thing")->assetId, {1, 1, 1});
+      unsendable->GetComponent<Counter>()->sync.label = std::string(40000, 'x');
+      server.Spawn(*unsendable);
+    }
+  }
+  // Two Things out of range, then shown newest first: the net id difference goes negative.
+  GameObject* older = spawn("Thing", {500, 0, 0}, identity);
+  GameObject* newer = spawn("Thing", {501, 0, 0}, identity);
+  newer->transform.position = {2, -1, 0};
+  server.RebuildObservers(*newer->GetComponent<NetworkIdentity>(), false);
+  older->transform.position = {-3, 1, 0};
+  server.RebuildObservers(*older->GetComponent<NetworkIdentity>(), false);
+
+  auto& client = a.manager->ClientObjects();
+  ASSERT_TRUE(PumpUntil([&] { return client.Find(netIds.back() - 1) != nullptr; }));
+  EXPECT_EQ(log_.CountStartingWith("spawn of Thing cannot be sent: string of 40000 bytes"), 1u);
+  for (uint32_t netId : netIds) {
+    const GameObject& sent = server.Find(netId)->Object();
+    NetworkIdentity* copy = client.Find(netId);
+    ASSERT_NE(copy, nullptr) << netId;
+    const GameObject& got = copy->Object();
+    EXPECT_EQ(got.assetId, sent.assetId) << netId;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(test::SameBits(got.transform.position[i], sent.transform.position[i])) << netId << " " << i;
+    }
+    EXPECT_EQ(got.transform.rotation, sent.transform.rotation) << netId;
+    EXPECT_FALSE(copy->isLocalPlayer);
+    if (auto* health = got.GetComponent<BlockHealth>()) {
+      EXPECT_EQ(health->healthMax, sent.GetComponent<BlockHealth>()->healthMax);
+      EXPECT_EQ(health->health, sent.GetComponent<BlockHealth>()->health);
+    }
+  }
+  EXPECT_EQ(client.LocalPlayer()->Object().transform.position, glm::vec3(0.25f, 0, 0));
+}
+
+TEST_F(ReplicationTest, AGarbledSpawnEndsTheConnectionWithOneWarning) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> payload;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", {128 | 4, 2}, "read past end"},
+      {"asset id and a recent slot", {16 | 8, 2, 0, 0, 0, 0, 0, 0, 0}, "spawn flags 24 give an asset id and a recent slot"},
+      // From the player's cell (0, 0, 0) by +2^24: not an exactly representable coordinate.
+      {"coordinate out of range", {128 | 4, 251, 0, 0, 0, 2, 0, 0}, "spawn position coordinate 16777216 out of range"},
+  };
+  for (const Case& c : cases) {
+    Peer& peer = JoinWithPlayer({0, 0, 0});
+    NetConnection* toClient = server_.manager->ServerObjects().Find(peer.manager->ClientObjects().LocalPlayer()->netId)->connectionToClient;
+    ASSERT_NE(toClient, nullptr);
+    size_t before = log_.CountStartingWith("read error from connection 0 (127.0.0.1:");
+    NetWriter payload;
+    payload.WriteBytes(c.payload);
+    toClient->SendPayload(SpawnMsg::MsgId, payload, kChannelReliable);
+    ASSERT_TRUE(PumpUntil([&] { return !peer.manager->Client().Connected(); })) << c.what;
+    EXPECT_EQ(log_.CountStartingWith("read error from connection 0 (127.0.0.1:"), before + 1) << c.what;
+    std::vector<std::string> lines = log_.Lines();
+    auto line = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("read error", 0) == 0; });
+    ASSERT_NE(line, lines.rend());
+    EXPECT_NE(line->find(c.reason), std::string::npos) << *line;
+    EXPECT_TRUE(peer.manager->ClientObjects().Objects().empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ ClientReplication::~ClientReplication() { Reset(); }
 
 void ClientReplication::RegisterHandlers() {
   auto& handlers = client_.handlers;
-  handlers.Register(SpawnMsg::MsgId, [this](NetConnection&, NetReader& r) { OnSpawn(r); });
+  handlers.Register(SpawnMsg::MsgId, [this](NetConnection& c, NetReader& r) { OnSpawn(c, r); });
   handlers.Register(DestroyMsg::MsgId, [this](NetConnection&, NetReader& r) { OnDestroyMsg(r); });
   handlers.Register(StateUpdateMsg::MsgId, [this](NetConnection&, NetReader& r) { OnStateUpdate(r); });
   handlers.Register(ListChangeMsg::MsgId, [this](NetConnection&, NetReader& r) { OnListChange(r); });
@@ -27,7 +27,7 @@ void ClientReplication::RegisterHandlers() {
 }
 
 void ClientReplication::Reset() {
-  std::map<uint32_t, NetworkIdentity*> objects;
+  ObjectMap objects;
   objects.swap(objects_);
   for (auto& [netId, identity] : objects) {
     if (onDestroy) onDestroy(*identity);
@@ -98,9 +98,10 @@ void ClientReplication::SendCommand(NetworkIdentity& identity, const RemoteMetho
   connection->Send(call, method.channel);
 }
 
-void ClientReplication::OnSpawn(NetReader& reader) {
+void ClientReplication::OnSpawn(NetConnection& connection, NetReader& reader) {
+  // Read first, whatever becomes of the spawn: the server's context moved on with it.
   SpawnMsg spawn;
-  spawn.Deserialize(reader);
+  spawn.Deserialize(reader, connection.spawnContext);
   if (Find(spawn.netId) != nullptr) {
     spdlog::warn("spawn of object {} that already exists; ignored", spawn.netId);
     return;

@@ -4,7 +4,7 @@
 // from them. On a host the objects are the server's own, shared, and only announced here.
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStream.h"
@@ -34,7 +34,9 @@ class ClientReplication {
 
   NetworkIdentity* Find(uint32_t netId) const;
   NetworkIdentity* LocalPlayer() const { return localPlayer_; }
-  const std::map<uint32_t, NetworkIdentity*>& Objects() const { return objects_; }
+  // The objects by net id, in no particular order.
+  using ObjectMap = std::unordered_map<uint32_t, NetworkIdentity*>;
+  const ObjectMap& Objects() const { return objects_; }
 
   // Called when an object appears on or leaves this client (after its initial state is read).
   std::function<void(NetworkIdentity&)> onSpawn;
@@ -45,7 +47,7 @@ class ClientReplication {
   void OnIdentityDestroyed(NetworkIdentity& identity);
 
  private:
-  void OnSpawn(NetReader& reader);
+  void OnSpawn(NetConnection& connection, NetReader& reader);
   void OnDestroyMsg(NetReader& reader);
   void OnStateUpdate(NetReader& reader);
   void OnListChange(NetReader& reader);
@@ -54,7 +56,7 @@ class ClientReplication {
 
   Scene& scene_;
   NetworkClient& client_;
-  std::map<uint32_t, NetworkIdentity*> objects_;
+  ObjectMap objects_;
   NetworkIdentity* localPlayer_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/net/MessageFrame.h"
 #include "engine/net/NetStream.h"
+#include "engine/net/SpawnContext.h"
 
 namespace vox {
 
@@ -30,6 +31,9 @@ class NetConnection {
 
   // Set by the server when the client says it is ready for spawned objects.
   bool isReady = false;
+  // Replication's spawn deltas on this connection (the server's writes, the client's reads). It
+  // lives with the connection, so a new connection always starts both ends from zero.
+  SpawnContext spawnContext;
 
   // Frames a message and queues it on a channel. False, with an error line and nothing queued,
   // when the message cannot be written (a string of 32768 bytes or more) or the connection is

@@ -15,6 +15,9 @@
 //     67824 .. 16777215          4 bytes 250, v & 255, (v >> 8) & 255, (v >> 16) & 255
 //     16777216 and more          5 bytes 251, then v as 4 bytes, least significant first
 //   packed i32                   the packed u32 of its bit pattern
+//   zig-zag i32                  the packed u32 of (v << 1) ^ (v >> 31): 0, -1, 1, -2, ... become
+//                                0, 1, 2, 3, ..., so small values of either sign take one byte
+//                                (-120 .. 120); for deltas
 //   Vec2 / Vec3                  2 / 3 floats
 //
 // A reader never reads past its end: any short or malformed read throws NetReadError, and the
@@ -38,6 +41,15 @@ struct NetReadError : std::runtime_error {
 
 constexpr size_t kMaxStringBytes = 32767;
 
+// Zig-zag folding of signed values onto unsigned ones, in unsigned arithmetic (no overflow).
+constexpr uint32_t ZigZag(int32_t value) {
+  uint32_t bits = static_cast<uint32_t>(value);
+  return (bits << 1) ^ (value < 0 ? 0xFFFFFFFFu : 0u);
+}
+constexpr int32_t UnZigZag(uint32_t folded) {
+  return static_cast<int32_t>((folded >> 1) ^ (0u - (folded & 1u)));
+}
+
 class NetWriter {
  public:
   void WriteU8(uint8_t value) { bytes_.push_back(value); }
@@ -51,6 +63,7 @@ class NetWriter {
   void WriteString(std::string_view value);
   void WritePackedU32(uint32_t value);
   void WritePackedI32(int32_t value) { WritePackedU32(static_cast<uint32_t>(value)); }
+  void WriteZigZagI32(int32_t value) { WritePackedU32(ZigZag(value)); }
   void WriteVec2(glm::vec2 value);
   void WriteVec3(glm::vec3 value);
   void WriteBytes(std::span<const uint8_t> bytes);
@@ -85,6 +98,7 @@ class NetReader {
   std::string ReadString();
   uint32_t ReadPackedU32();
   int32_t ReadPackedI32() { return static_cast<int32_t>(ReadPackedU32()); }
+  int32_t ReadZigZagI32() { return UnZigZag(ReadPackedU32()); }
   glm::vec2 ReadVec2();
   glm::vec3 ReadVec3();
   std::span<const uint8_t> ReadBytes(size_t count);

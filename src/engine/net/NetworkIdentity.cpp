@@ -12,7 +12,13 @@ namespace vox {
 
 uint32_t NetworkIdentity::AssetId() const { return Object().assetId; }
 
-NetworkInterest* NetworkIdentity::Interest() const { return Object().GetComponent<NetworkInterest>(); }
+NetworkInterest* NetworkIdentity::Interest() const {
+  if (!interestKnown_) {
+    interest_ = Object().GetComponent<NetworkInterest>();
+    interestKnown_ = true;
+  }
+  return interest_;
+}
 
 const std::vector<NetworkBehaviour*>& NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {

@@ -4,6 +4,7 @@
 // observe it. The networked components of the object are its NetworkBehaviours, in component
 // order; that order is the order of their state on the wire.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,11 +27,18 @@ class NetworkIdentity : public Component {
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
   std::vector<NetConnection*> observers;        // server: who receives this object
   double lastRebuildTime = -1.0e9;
+  // Server bookkeeping: when the next periodic observer rebuild is due (the schedule's entry for
+  // this object is the one with exactly this time), and whether the object is in the dirty list.
+  static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
+  double nextRebuildTime = kNotScheduled;
+  bool dirtyQueued = false;
 
   ServerReplication* server = nullptr;
   ClientReplication* client = nullptr;
 
   uint32_t AssetId() const;
+  // The object's interest component, or nullptr (fixed at the first call, like Behaviours: the
+  // server asks for it at every observer rebuild).
   NetworkInterest* Interest() const;
   // The networked components, in component order (fixed at the first call, after the template
   // built the object).
@@ -44,6 +52,8 @@ class NetworkIdentity : public Component {
 
  private:
   mutable bool behavioursKnown_ = false;
+  mutable bool interestKnown_ = false;
+  mutable NetworkInterest* interest_ = nullptr;
   mutable std::vector<NetworkBehaviour*> behaviours_;
 };
 

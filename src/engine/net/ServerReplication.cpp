@@ -1,6 +1,8 @@
 #include "engine/net/ServerReplication.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +15,16 @@
 #include "engine/net/ReplicationMessages.h"
 
 namespace vox {
+
+namespace {
+// The interval the schedule uses: a negative one counts as 0 (every frame), NaN and infinity as
+// never again.
+std::optional<double> RebuildInterval(const NetworkInterest& interest) {
+  double interval = interest.visUpdateInterval;
+  if (!std::isfinite(interval)) return std::nullopt;
+  return std::max(interval, 0.0);
+}
+}  // namespace
 
 ServerReplication::ServerReplication(Scene& scene, NetworkServer& server) : scene_(scene), server_(server) {
   server_.handlers.Register(CommandMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
@@ -40,7 +52,13 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->connectionToClient = owner;
   spawned_[identity->netId] = identity;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
-  RebuildObservers(*identity, true);
+  double now = scene_.clock.time;
+  Rebuild(*identity, true, now);
+  // The first periodic rebuild comes at a point of the first interval set by the net id, not a
+  // whole interval on, so that objects spawned together come due in different frames.
+  if (NetworkInterest* interest = identity->Interest(); identity->isServer && interest != nullptr) {
+    if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval * (1.0 - RebuildPhase(identity->netId)));
+  }
   return identity->netId;
 }
 
@@ -56,7 +74,8 @@ void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
   for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) HideFrom(identity, *observer);
   identity.observers.clear();
-  dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &identity), dirty_.end());
+  identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild queue now finds nothing
+  identity.nextRebuildTime = NetworkIdentity::kNotScheduled;
   if (identity.connectionToClient != nullptr) {
     auto it = players_.find(identity.connectionToClient);
     if (it != players_.end()) {
@@ -89,10 +108,17 @@ std::vector<GameObject*> ServerReplication::PlayerObjects(const NetConnection& c
 
 void ServerReplication::SetReady(NetConnection& connection) {
   connection.isReady = true;
+  std::vector<NetworkIdentity*> shown;
   for (auto& [netId, identity] : spawned_) {
     if (identity->IsObservedBy(&connection)) continue;
     NetworkInterest* interest = identity->Interest();
-    if (interest == nullptr || interest->OnCheckObserver(connection)) ShowTo(*identity, connection);
+    if (interest == nullptr || interest->OnCheckObserver(connection)) shown.push_back(identity);
+  }
+  // In spawn order, as the objects were made: neighbours in net id are mostly neighbours in space,
+  // so the spawns stay small.
+  std::sort(shown.begin(), shown.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId < b->netId; });
+  for (NetworkIdentity* identity : shown) {
+    if (identity->isServer) ShowTo(*identity, connection);  // a spawn callback may destroy objects
   }
 }
 
@@ -116,12 +142,35 @@ void ServerReplication::Reset() {
   for (NetworkIdentity* identity : all) Destroy(identity->Object());
   spawned_.clear();
   dirty_.clear();
+  rebuilds_ = {};
   players_.clear();
   localClient_ = nullptr;
   localConnection_ = nullptr;
 }
 
+double ServerReplication::RebuildPhase(uint32_t netId) {
+  // Runs of 16 consecutive net ids share a phase, so a frame's rebuilds come in runs and the spawns
+  // they cause stay close to one another; the runs are spread over the interval by the
+  // golden-ratio multiplier (consecutive runs land far apart).
+  uint32_t mixed = (netId >> 4) * 0x9E3779B9u;
+  return static_cast<double>(mixed) / 4294967296.0;
+}
+
+void ServerReplication::Schedule(NetworkIdentity& identity, double due) {
+  identity.nextRebuildTime = due;
+  rebuilds_.push(RebuildEntry{due, identity.netId});
+}
+
 void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial) {
+  double now = scene_.clock.time;
+  Rebuild(identity, initial, now);
+  NetworkInterest* interest = identity.Interest();
+  if (!identity.isServer || interest == nullptr) return;
+  if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval);
+}
+
+void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial, double now) {
+  ++work_.rebuilds;
   std::vector<NetConnection*> wanted;
   NetworkInterest* interest = identity.Interest();
   bool handled = interest != nullptr && interest->OnRebuildObservers(wanted, initial);
@@ -135,41 +184,53 @@ void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial
   wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](NetConnection* c) { return c == nullptr || !c->isReady || !c->IsOpen(); }),
                wanted.end());
 
-  for (NetConnection* connection : std::vector<NetConnection*>(identity.observers)) {
-    if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
+  bool leaving = std::any_of(identity.observers.begin(), identity.observers.end(), [&](NetConnection* connection) {
+    return !std::binary_search(wanted.begin(), wanted.end(), connection);
+  });
+  if (leaving) {
+    for (NetConnection* connection : std::vector<NetConnection*>(identity.observers)) {
+      if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
+    }
   }
   for (NetConnection* connection : wanted) {
     if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
   }
-  identity.lastRebuildTime = scene_.clock.time;
+  identity.lastRebuildTime = now;
 }
 
-bool ServerReplication::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection) const {
+bool ServerReplication::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection,
+                                   SpawnContext& context) const {
   SpawnMsg spawn;
   spawn.netId = identity.netId;
   spawn.assetId = identity.AssetId();
   spawn.localPlayer = identity.connectionToClient == &connection;
   spawn.position = identity.Object().transform.position;
   spawn.rotation = identity.Object().transform.rotation;
-  NetWriter state;
-  for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnSerialize(state, true);
-  if (state.Failed()) {
-    spdlog::error("spawn of {} cannot be sent: {}", identity.Object().name, state.Error());
+  SpawnContext next = context;
+  spawn.SerializeHeader(payload, next);
+  for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnSerialize(payload, true);
+  if (payload.Failed()) {
+    spdlog::error("spawn of {} cannot be sent: {}", identity.Object().name, payload.Error());
     return false;
   }
-  spawn.payload = state.Bytes();
-  spawn.Serialize(payload);
+  context = next;
   return true;
 }
 
 void ServerReplication::ShowTo(NetworkIdentity& identity, NetConnection& connection) {
   identity.observers.push_back(&connection);
   if (IsLocal(&connection)) {
+    // Shared objects: nothing is written, so the connection's spawn context stays as it is.
     if (localClient_ != nullptr) localClient_->AddShared(identity, identity.connectionToClient == &connection);
     return;
   }
+  // The context moves on only with a spawn that is really queued, so the client, which sees only
+  // queued spawns, walks the same sequence. Spawns go on the reliable ordered channel alone.
   NetWriter payload;
-  if (WriteSpawn(payload, identity, connection)) connection.SendPayload(SpawnMsg::MsgId, payload, kChannelReliable);
+  SpawnContext next = connection.spawnContext;
+  if (WriteSpawn(payload, identity, connection, next) && connection.SendPayload(SpawnMsg::MsgId, payload, kChannelReliable)) {
+    connection.spawnContext = next;
+  }
 }
 
 void ServerReplication::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
@@ -185,20 +246,40 @@ void ServerReplication::HideFrom(NetworkIdentity& identity, NetConnection& conne
 }
 
 void ServerReplication::MarkDirty(NetworkIdentity& identity) {
-  if (std::find(dirty_.begin(), dirty_.end(), &identity) == dirty_.end()) dirty_.push_back(&identity);
+  if (identity.dirtyQueued || !identity.isServer) return;
+  identity.dirtyQueued = true;
+  dirty_.push_back(identity.netId);
 }
 
 void ServerReplication::Update(double now) {
-  // Observer sets whose interval has passed.
-  for (auto& [netId, identity] : spawned_) {
-    NetworkInterest* interest = identity->Interest();
-    if (interest != nullptr && now - identity->lastRebuildTime >= interest->visUpdateInterval) {
-      RebuildObservers(*identity, false);
-    }
+  // Observer sets that are due. Each object is rebuilt at most once per call: the next entries are
+  // queued after the loop, so an interval of 0 means once a frame, never an endless loop.
+  std::vector<uint32_t> rebuilt;
+  while (!rebuilds_.empty() && rebuilds_.top().due <= now) {
+    RebuildEntry entry = rebuilds_.top();
+    rebuilds_.pop();
+    ++work_.queueEntriesTaken;
+    NetworkIdentity* identity = Find(entry.netId);
+    if (identity == nullptr || identity->nextRebuildTime != entry.due) continue;  // destroyed or replaced
+    identity->nextRebuildTime = NetworkIdentity::kNotScheduled;                   // a twin entry is stale now
+    Rebuild(*identity, false, now);
+    rebuilt.push_back(entry.netId);
   }
-  // Dirty state, one update per object and channel, to every remote observer.
-  std::vector<NetworkIdentity*> stillDirty;
-  for (NetworkIdentity* identity : dirty_) {
+  for (uint32_t netId : rebuilt) {
+    NetworkIdentity* identity = Find(netId);  // a rebuild's spawn callback may have destroyed it
+    if (identity == nullptr) continue;
+    NetworkInterest* interest = identity->Interest();
+    if (interest == nullptr) continue;
+    if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
+  }
+  // Dirty state, one update per object and channel, to every remote observer. The list is taken
+  // first: a component's write may mark objects dirty again (they go out next frame).
+  std::vector<uint32_t> work;
+  work.swap(dirty_);
+  for (uint32_t netId : work) {
+    NetworkIdentity* identity = Find(netId);
+    if (identity == nullptr) continue;  // destroyed since it was marked
+    identity->dirtyQueued = false;
     const auto& behaviours = identity->Behaviours();
     bool pending = false;
     for (uint8_t channel = 0; channel < kChannelCount; ++channel) {
@@ -229,9 +310,8 @@ void ServerReplication::Update(double now) {
         if (!IsLocal(observer)) observer->SendPayload(StateUpdateMsg::MsgId, payload, channel);
       }
     }
-    if (pending) stillDirty.push_back(identity);
+    if (pending) MarkDirty(*identity);
   }
-  dirty_ = std::move(stillDirty);
 }
 
 void ServerReplication::SendListChange(NetworkIdentity& identity, SyncListBase& list, ListOp op, uint32_t index) {

@@ -6,9 +6,18 @@
 // A host's own client shares the server's objects: the local connection is an observer like any
 // other, but nothing is serialized for it; the local client is told of the objects directly, and
 // remote calls addressed to it run in place.
+//
+// Periodic observer rebuilds come from a time-ordered queue of (due time, net id), so a frame
+// costs in proportion to the rebuilds due, not to the objects spawned. An object is rebuilt at its
+// spawn and then every visUpdateInterval of its interest component; the first periodic rebuild
+// falls somewhere in the first interval (RebuildPhase), so objects spawned in one frame spread
+// over the frames of an interval instead of all coming due together forever. Objects without an
+// interest component are seen by every ready connection and are never scheduled. Entries of
+// destroyed objects, and entries that a direct RebuildObservers call replaced, are skipped when
+// they come up.
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -46,12 +55,25 @@ class ServerReplication {
   // Server stop: every spawned object is destroyed.
   void Reset();
 
-  // Per frame: rebuild observer sets whose interval has passed, then send dirty state.
+  // Per frame: rebuild the observer sets that are due, then send dirty state.
   void Update(double now);
+  // Rebuilds now (scene time) and schedules the next periodic rebuild one interval later.
   void RebuildObservers(NetworkIdentity& identity, bool initial);
 
   NetworkIdentity* Find(uint32_t netId) const;
-  const std::map<uint32_t, NetworkIdentity*>& Spawned() const { return spawned_; }
+  // Spawned objects by net id, in no particular order.
+  using SpawnedMap = std::unordered_map<uint32_t, NetworkIdentity*>;
+  const SpawnedMap& Spawned() const { return spawned_; }
+
+  // Work done so far, for tests and measurements: observer rebuilds run (at spawn too), and
+  // entries taken off the rebuild queue (skipped ones too).
+  struct WorkCounters {
+    uint64_t rebuilds = 0;
+    uint64_t queueEntriesTaken = 0;
+  };
+  const WorkCounters& Work() const { return work_; }
+  // Where in its first interval an object's first periodic rebuild falls, in [0, 1).
+  static double RebuildPhase(uint32_t netId);
 
   // The host's own client, when there is one.
   void SetLocalClient(ClientReplication* client, NetConnection* localConnection);
@@ -67,9 +89,11 @@ class ServerReplication {
   void RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
                   NetReader& arguments);
 
-  // Bytes of the spawn message of an object for one connection (measurements, tests).
-  // False (logged) when the state cannot be written.
-  bool WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection) const;
+  // The spawn message of an object for one connection, written relative to `context`, which moves
+  // on to this spawn (ShowTo passes a copy of the connection's and keeps it once the spawn is
+  // queued; measurements pass their own). False (logged) when the state cannot be written.
+  bool WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection,
+                  SpawnContext& context) const;
 
  private:
   void ShowTo(NetworkIdentity& identity, NetConnection& connection);
@@ -78,11 +102,26 @@ class ServerReplication {
   // A call addressed to the host's own client runs on the shared object at once.
   void RunLocally(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments);
   bool IsLocal(const NetConnection* connection) const { return connection != nullptr && connection == localConnection_; }
+  void Rebuild(NetworkIdentity& identity, bool initial, double now);
+  void Schedule(NetworkIdentity& identity, double due);
+
+  struct RebuildEntry {
+    double due;
+    uint32_t netId;
+    // Earliest first, then lower net id first (a run of objects sharing a time goes in order).
+    bool operator>(const RebuildEntry& other) const {
+      return due != other.due ? due > other.due : netId > other.netId;
+    }
+  };
 
   Scene& scene_;
   NetworkServer& server_;
-  std::map<uint32_t, NetworkIdentity*> spawned_;
-  std::vector<NetworkIdentity*> dirty_;
+  SpawnedMap spawned_;
+  // Net ids, each at most once (NetworkIdentity::dirtyQueued); a destroyed object's id finds
+  // nothing and is dropped.
+  std::vector<uint32_t> dirty_;
+  std::priority_queue<RebuildEntry, std::vector<RebuildEntry>, std::greater<>> rebuilds_;
+  WorkCounters work_;
   std::unordered_map<const NetConnection*, std::vector<NetworkIdentity*>> players_;
   uint32_t nextNetId_ = 1;
   ClientReplication* localClient_ = nullptr;
