@@ -85,6 +85,7 @@ void Chunk::Awake() {
 void Chunk::OnDestroy() {
   auto it = registry_->chunks.find(key_);
   if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(it);
+  ++registry_->chunksDestroyed;
 }
 
 bool Chunk::PlayerStandsHere() const {

@@ -10,7 +10,6 @@
 #include "engine/core/Tuning.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
-#include "game/world/KindRule.h"
 #include "game/world/WorldRandom.h"
 #include "game/world/WorldRegistry.h"
 
@@ -117,16 +116,10 @@ void WorldGenerator::PredictColumn(int32_t x, int32_t z, std::vector<VoxelKind>&
   const TerrainSettings& s = terrain.settings;
   kinds.resize(static_cast<size_t>(std::max(0, s.top - s.bottom + 1)));
   const int32_t h = terrain.SampleAt(x, z, s.bottom, s.top);
-  auto besideWater = [&] {
-    const int32_t neighbours[4][2] = {{x - 1, z}, {x + 1, z}, {x, z - 1}, {x, z + 1}};
-    for (const auto& n : neighbours) {
-      if (terrain.SampleAt(n[0], n[1], s.bottom, s.top) == s.waterThresh) return true;
-    }
-    return false;
-  };
+  auto heightAt = [&](int32_t nx, int32_t nz) { return terrain.SampleAt(nx, nz, s.bottom, s.top); };
   const bool changed = modifiedColumns_.count(ColumnKey(x, z)) != 0;
   for (int32_t y = s.bottom; y <= s.top; ++y) {
-    VoxelKind kind = KindRule(s, h, y, besideWater);
+    VoxelKind kind = KindFromHeights(s, x, y, z, h, heightAt);
     if (changed) {
       if (auto it = terrain.modified.find(CellKey{x, y, z}); it != terrain.modified.end()) kind = it->second;
     }
@@ -273,6 +266,24 @@ void WorldGenerator::UpdateChunks() {
   for (Chunk* chunk : chunkScratch_) {
     if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
   }
+  TrimHeightMemo();
+}
+
+void WorldGenerator::TrimHeightMemo() {
+  // The memo of column heights follows the loaded area: once chunks have gone, and at most every
+  // memoTrimInterval seconds, the heights far from every live chunk are let go. A column's
+  // neighbours are part of its rule (the shore), so each chunk keeps one column more around it.
+  const double now = GetScene().clock.time;
+  if (registry_->chunksDestroyed == chunksDestroyedAtTrim_ || now - lastMemoTrim_ < memoTrimInterval) return;
+  chunksDestroyedAtTrim_ = registry_->chunksDestroyed;
+  lastMemoTrim_ = now;
+  const int32_t reach = chunkSettings.sizeXZ / 2 + 1;
+  std::vector<ColumnRect> loaded;
+  loaded.reserve(registry_->chunks.size());
+  for (auto& [key, chunk] : registry_->chunks) {
+    loaded.push_back(ColumnRect{key.x - reach, key.z - reach, key.x + reach, key.z + reach});
+  }
+  terrain.KeepTilesNear(loaded);
 }
 
 // ---- structures ----

@@ -103,6 +103,8 @@ class WorldGenerator : public Component {
 
   // The chunk bookkeeping of one frame (also run by Update on a server).
   void UpdateChunks();
+  // Seconds between two trims of the column-height memo to the loaded area.
+  double memoTrimInterval = 10.0;
 
  protected:
   void Awake() override;
@@ -112,6 +114,7 @@ class WorldGenerator : public Component {
 
  private:
   bool RefuseOffServer(std::string_view operation) const;
+  void TrimHeightMemo();
   // The kinds of the cells bottom..top of a column, player changes included.
   void PredictColumn(int32_t x, int32_t z, std::vector<VoxelKind>& kinds);
   static uint64_t ColumnKey(int32_t x, int32_t z) {
@@ -123,6 +126,8 @@ class WorldGenerator : public Component {
   std::unordered_set<uint64_t> modifiedColumns_;  // columns with at least one player change
   std::array<std::vector<VoxelKind>, 5> columnScratch_;
   std::vector<Chunk*> chunkScratch_;
+  uint64_t chunksDestroyedAtTrim_ = 0;
+  double lastMemoTrim_ = 0.0;
 };
 
 }  // namespace vox

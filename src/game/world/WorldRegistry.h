@@ -36,6 +36,8 @@ class WorldRegistry {
   std::unordered_map<CellKey, Voxel*, CellKeyHash> voxels;
   // Server: the live chunks by chunk position.
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
+  // Server: how many chunks have gone so far (the generator trims its memo after they go).
+  uint64_t chunksDestroyed = 0;
   // Server: the one generator of this scene's world; nullptr where no server runs.
   WorldGenerator* generator = nullptr;
 
