@@ -30,6 +30,20 @@ using CmdSwapInventoryEquipCall = RemoteCall<"Player.CmdSwapInventoryEquip", &Pl
 using CmdToolbarSelectCall = RemoteCall<"Player.CmdToolbarSelect", &Player::DoToolbarSelect, RemoteKind::Command,
                                         kChannelUnreliable, PackedIntCodec>;
 
+// Crafting.
+using CmdSwapInventoryCraftingItemsCall =
+    RemoteCall<"Player.CmdSwapInventoryCraftingItems", &Player::DoSwapInventoryCraftingItems, RemoteKind::Command,
+               kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdSwapCraftingItemsCraftingItemsCall =
+    RemoteCall<"Player.CmdSwapCraftingItemsCraftingItems", &Player::DoSwapCraftingItemsCraftingItems,
+               RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftingItemsSplitCall = RemoteCall<"Player.CmdCraftingItemsSplit", &Player::DoCraftingItemsSplit,
+                                             RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftingItemsMergeCall = RemoteCall<"Player.CmdCraftingItemsMerge", &Player::DoCraftingItemsMerge,
+                                             RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftCall =
+    RemoteCall<"Player.CmdCraft", &Player::DoCraft, RemoteKind::Command, kChannelUnreliable, PackedIntCodec>;
+
 std::vector<std::string> StringList(const nlohmann::json& authored, const char* key, std::vector<std::string> fallback) {
   if (!authored.contains(key)) return fallback;
   return authored.at(key).get<std::vector<std::string>>();
@@ -91,6 +105,9 @@ const RemoteMethodTable* Player::RemoteMethods() const {
       CmdInventorySplitCall::MethodOf<Player>(),   CmdInventoryMergeCall::MethodOf<Player>(),
       CmdUseInventoryItemCall::MethodOf<Player>(), CmdSwapInventoryEquipCall::MethodOf<Player>(),
       CmdToolbarSelectCall::MethodOf<Player>(),
+      CmdSwapInventoryCraftingItemsCall::MethodOf<Player>(), CmdSwapCraftingItemsCraftingItemsCall::MethodOf<Player>(),
+      CmdCraftingItemsSplitCall::MethodOf<Player>(), CmdCraftingItemsMergeCall::MethodOf<Player>(),
+      CmdCraftCall::MethodOf<Player>(),
   }, Entity::RemoteMethods()};
   return &kMethods;
 }
@@ -106,6 +123,15 @@ void Player::CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex) {
   CmdSwapInventoryEquipCall::Send(*this, inventoryIndex, equipIndex);
 }
 void Player::CmdToolbarSelect(int32_t index) { CmdToolbarSelectCall::Send(*this, index); }
+void Player::CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex) {
+  CmdSwapInventoryCraftingItemsCall::Send(*this, inventoryIndex, craftingIndex);
+}
+void Player::CmdSwapCraftingItemsCraftingItems(int32_t from, int32_t to) {
+  CmdSwapCraftingItemsCraftingItemsCall::Send(*this, from, to);
+}
+void Player::CmdCraftingItemsSplit(int32_t from, int32_t to) { CmdCraftingItemsSplitCall::Send(*this, from, to); }
+void Player::CmdCraftingItemsMerge(int32_t from, int32_t to) { CmdCraftingItemsMergeCall::Send(*this, from, to); }
+void Player::CmdCraft(int32_t toIndex) { CmdCraftCall::Send(*this, toIndex); }
 
 // ---- commands: server side ----
 
