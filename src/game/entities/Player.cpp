@@ -34,6 +34,20 @@ using CmdHitVoxelCall = RemoteCall<"Player.CmdHitVoxel", &Player::DoHitVoxel, Re
 using CmdPlaceVoxelCall = RemoteCall<"Player.CmdPlaceVoxel", &Player::DoPlaceVoxel, RemoteKind::Command,
                                      kChannelUnreliable, FiniteVec3Codec, PackedIntCodec>;
 
+// Crafting.
+using CmdSwapInventoryCraftingItemsCall =
+    RemoteCall<"Player.CmdSwapInventoryCraftingItems", &Player::DoSwapInventoryCraftingItems, RemoteKind::Command,
+               kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdSwapCraftingItemsCraftingItemsCall =
+    RemoteCall<"Player.CmdSwapCraftingItemsCraftingItems", &Player::DoSwapCraftingItemsCraftingItems,
+               RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftingItemsSplitCall = RemoteCall<"Player.CmdCraftingItemsSplit", &Player::DoCraftingItemsSplit,
+                                             RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftingItemsMergeCall = RemoteCall<"Player.CmdCraftingItemsMerge", &Player::DoCraftingItemsMerge,
+                                             RemoteKind::Command, kChannelUnreliable, PackedIntCodec, PackedIntCodec>;
+using CmdCraftCall =
+    RemoteCall<"Player.CmdCraft", &Player::DoCraft, RemoteKind::Command, kChannelUnreliable, PackedIntCodec>;
+
 std::vector<std::string> StringList(const nlohmann::json& authored, const char* key, std::vector<std::string> fallback) {
   if (!authored.contains(key)) return fallback;
   return authored.at(key).get<std::vector<std::string>>();
@@ -96,6 +110,9 @@ const RemoteMethodTable* Player::RemoteMethods() const {
       CmdUseInventoryItemCall::MethodOf<Player>(), CmdSwapInventoryEquipCall::MethodOf<Player>(),
       CmdToolbarSelectCall::MethodOf<Player>(),    CmdHitVoxelCall::MethodOf<Player>(),
       CmdPlaceVoxelCall::MethodOf<Player>(),
+      CmdSwapInventoryCraftingItemsCall::MethodOf<Player>(), CmdSwapCraftingItemsCraftingItemsCall::MethodOf<Player>(),
+      CmdCraftingItemsSplitCall::MethodOf<Player>(), CmdCraftingItemsMergeCall::MethodOf<Player>(),
+      CmdCraftCall::MethodOf<Player>(),
   }, Entity::RemoteMethods()};
   return &kMethods;
 }
@@ -115,6 +132,16 @@ void Player::CmdHitVoxel(uint32_t targetNetId) { CmdHitVoxelCall::Send(*this, st
 void Player::CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   CmdPlaceVoxelCall::Send(*this, position, inventoryIndex);
 }
+
+void Player::CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex) {
+  CmdSwapInventoryCraftingItemsCall::Send(*this, inventoryIndex, craftingIndex);
+}
+void Player::CmdSwapCraftingItemsCraftingItems(int32_t from, int32_t to) {
+  CmdSwapCraftingItemsCraftingItemsCall::Send(*this, from, to);
+}
+void Player::CmdCraftingItemsSplit(int32_t from, int32_t to) { CmdCraftingItemsSplitCall::Send(*this, from, to); }
+void Player::CmdCraftingItemsMerge(int32_t from, int32_t to) { CmdCraftingItemsMergeCall::Send(*this, from, to); }
+void Player::CmdCraft(int32_t toIndex) { CmdCraftCall::Send(*this, toIndex); }
 
 // ---- commands: server side ----
 

@@ -2,7 +2,8 @@
 // The player character: one per logged-in character, an Entity with an inventory, equipment and
 // stats, crafting slots and toolbar selection. The server owns every field; the owner's client
 // (the local player) alone sends commands. Split by concern: Player.cpp (life and replication),
-// PlayerInventory.cpp (slots and stacking), PlayerEquipment.cpp (equipment and stats).
+// PlayerInventory.cpp (slots and stacking), PlayerEquipment.cpp (equipment and stats),
+// PlayerCrafting.cpp (crafting slots and recipes).
 //
 // State on the wire, after the Entity part: the component's whole dirty mask again, then
 //   initial   baseDamage, baseDefense (packed), inventory, equipment (whole lists),
@@ -138,6 +139,18 @@ class Player : public Entity {
   void DoHitVoxel(int32_t targetNetId);
   void DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
 
+  // ---- crafting (PlayerCrafting.cpp): commands and their server bodies ----
+  void CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex);
+  void CmdSwapCraftingItemsCraftingItems(int32_t fromIndex, int32_t toIndex);
+  void CmdCraftingItemsSplit(int32_t fromIndex, int32_t toIndex);
+  void CmdCraftingItemsMerge(int32_t fromIndex, int32_t toIndex);
+  void CmdCraft(int32_t toIndex);
+  void DoSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex);
+  void DoSwapCraftingItemsCraftingItems(int32_t fromIndex, int32_t toIndex);
+  void DoCraftingItemsSplit(int32_t fromIndex, int32_t toIndex);
+  void DoCraftingItemsMerge(int32_t fromIndex, int32_t toIndex);
+  void DoCraft(int32_t toIndex);
+
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
   const RemoteMethodTable* RemoteMethods() const override;
@@ -150,6 +163,10 @@ class Player : public Entity {
  private:
   bool StateAllowsCommands() const;
   bool ValidPair(int32_t fromIndex, int32_t toIndex, int32_t count) const;
+  // The slot-to-slot moves within one list (the inventory or the crafting slots), checks included.
+  void SwapSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
+  void SplitSlot(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
+  void MergeSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
 };
 
 }  // namespace vox

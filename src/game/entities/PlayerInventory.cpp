@@ -1,6 +1,7 @@
 // The inventory of a Player: queries, the stacking rules for adding and removing amounts, and the
-// four commands that rearrange or use it. Every change is made on the server and reaches the
-// clients as a single-element change of the replicated list.
+// four commands that rearrange or use it; the slot-to-slot moves take their list, so the crafting
+// slots use them too. Every change is made on the server and reaches the clients as a
+// single-element change of the replicated list.
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
@@ -96,31 +97,35 @@ bool Player::ValidPair(int32_t fromIndex, int32_t toIndex, int32_t count) const 
          toIndex < count;
 }
 
-void Player::DoSwapInventoryInventory(int32_t fromIndex, int32_t toIndex) {
-  if (!ValidPair(fromIndex, toIndex, Count(inventory()))) return;
-  Item from = inventory()[fromIndex];
-  Item to = inventory()[toIndex];
-  inventory().Set(fromIndex, to);
-  inventory().Set(toIndex, from);
+void Player::DoSwapInventoryInventory(int32_t fromIndex, int32_t toIndex) { SwapSlots(inventory(), fromIndex, toIndex); }
+void Player::DoInventorySplit(int32_t fromIndex, int32_t toIndex) { SplitSlot(inventory(), fromIndex, toIndex); }
+void Player::DoInventoryMerge(int32_t fromIndex, int32_t toIndex) { MergeSlots(inventory(), fromIndex, toIndex); }
+
+void Player::SwapSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex) {
+  if (!ValidPair(fromIndex, toIndex, Count(list))) return;
+  Item from = list[fromIndex];
+  Item to = list[toIndex];
+  list.Set(fromIndex, to);
+  list.Set(toIndex, from);
 }
 
-void Player::DoInventorySplit(int32_t fromIndex, int32_t toIndex) {
-  if (!ValidPair(fromIndex, toIndex, Count(inventory()))) return;
-  Item source = inventory()[fromIndex];
-  Item target = inventory()[toIndex];
+void Player::SplitSlot(SyncListItem& list, int32_t fromIndex, int32_t toIndex) {
+  if (!ValidPair(fromIndex, toIndex, Count(list))) return;
+  Item source = list[fromIndex];
+  Item target = list[toIndex];
   if (!source.valid || target.valid || source.amount < 2) return;
   int32_t half = source.amount / 2;
   Item split = source;
   split.amount = half;
   source.amount -= half;
-  inventory().Set(fromIndex, source);
-  inventory().Set(toIndex, split);
+  list.Set(fromIndex, source);
+  list.Set(toIndex, split);
 }
 
-void Player::DoInventoryMerge(int32_t fromIndex, int32_t toIndex) {
-  if (!ValidPair(fromIndex, toIndex, Count(inventory()))) return;
-  Item source = inventory()[fromIndex];
-  Item target = inventory()[toIndex];
+void Player::MergeSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex) {
+  if (!ValidPair(fromIndex, toIndex, Count(list))) return;
+  Item source = list[fromIndex];
+  Item target = list[toIndex];
   if (!source.valid || !target.valid || source.name != target.name) return;
   int64_t total = static_cast<int64_t>(source.amount) + target.amount;
   int32_t kept = static_cast<int32_t>(std::min<int64_t>(total, TemplateOf(target).maxStack));
@@ -128,8 +133,8 @@ void Player::DoInventoryMerge(int32_t fromIndex, int32_t toIndex) {
   source.amount = static_cast<int32_t>(total - kept);
   if (source.amount == 0) source.valid = false;
   if (target.amount == 0) target.valid = false;  // an item that cannot stack gives its units away
-  inventory().Set(fromIndex, source);
-  inventory().Set(toIndex, target);
+  list.Set(fromIndex, source);
+  list.Set(toIndex, target);
 }
 
 void Player::DoUseInventoryItem(int32_t index) {
