@@ -1,9 +1,6 @@
 // Throughput of the character file: in memory (Write, Read) and through the Database on real files
 // (save with fsync of file and folder and the rename, then load), for a character of 30 inventory,
-// 8 equipment and 4 crafting slots. The files go to a fresh folder under $TMPDIR (else /tmp), so
-// the figures depend on that file system's fsync.
-#include <unistd.h>
-
+// 8 equipment and 4 crafting slots, with the files in a fresh folder (TemporaryDataDir.h).
 #include <filesystem>
 #include <string>
 
@@ -11,6 +8,7 @@
 
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/Database.h"
+#include "persistence/TemporaryDataDir.h"
 
 namespace vox {
 namespace {
@@ -57,22 +55,9 @@ void BM_CharacterRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterRead);
 
-class TemporaryDataDir {
- public:
-  TemporaryDataDir()
-      : path_(std::filesystem::temp_directory_path() / ("voxsand-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-  }
-  ~TemporaryDataDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // One item = one character saved (temporary file, fsync, rename, folder fsync) and loaded again.
 void BM_CharacterSaveAndLoad(benchmark::State& state) {
-  const TemporaryDataDir dataDir;
+  const bench::TemporaryDataDir dataDir;
   const Database database(dataDir.Path());
   CharacterRecord record = TypicalCharacter();
   for (auto _ : state) {
@@ -87,7 +72,7 @@ BENCHMARK(BM_CharacterSaveAndLoad)->UseRealTime();
 
 // Saves only, to separate the cost of making it durable from the cost of reading it back.
 void BM_CharacterSave(benchmark::State& state) {
-  const TemporaryDataDir dataDir;
+  const bench::TemporaryDataDir dataDir;
   const Database database(dataDir.Path());
   const CharacterRecord record = TypicalCharacter();
   for (auto _ : state) database.SaveCharacter("Walker42", record);

@@ -1,12 +1,9 @@
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +12,7 @@
 
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/Database.h"
+#include "persistence/DataDirFixture.h"
 #include "support/LogCapture.h"
 
 namespace vox {
@@ -22,39 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data directory of its own per test, removed afterwards.
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public test::DataDirFixture {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir_ = fs::temp_directory_path() /
-               ("voxsand-persistence-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dataDir_, ignored);
-  }
-
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  // Every entry under a folder, relative to it.
-  static std::set<std::string> Entries(const fs::path& folder) {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      entries.insert(fs::relative(entry.path(), folder).string());
-    }
-    return entries;
-  }
-
   static CharacterRecord Character(int seed, size_t inventorySlots) {
     CharacterRecord record;
     record.position = {0.5f * static_cast<float>(seed), 40.25f, -7.0f};
@@ -67,8 +34,6 @@ class DatabaseTest : public ::testing::Test {
     record.craftingItems.resize(4);
     return record;
   }
-
-  fs::path dataDir_;
 };
 
 TEST_F(DatabaseTest, PathsFollowTheDataDirectory) {
@@ -178,30 +143,24 @@ TEST_F(DatabaseTest, ARecordThatCannotBeWrittenLeavesTheOldFile) {
   EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});
 }
 
-// The file size limit makes write(2) fail half way through the temporary file (EFBIG), a real
-// failure in the middle of a save.
 TEST_F(DatabaseTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile) {
   const Database database(dataDir_);
   database.SaveCharacter("Alice", Character(1, 0));
   const std::string before = Contents(database.CharacterPath("Alice"));
   ASSERT_LT(before.size(), 2000u);
 
-  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit previousLimit{};
-  ::getrlimit(RLIMIT_FSIZE, &previousLimit);
-  rlimit limit = previousLimit;
-  limit.rlim_cur = 2000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  try {
-    database.SaveCharacter("Alice", Character(2, 30));
-    ADD_FAILURE() << "a write past the size limit was reported as saved";
-  } catch (const DatabaseError& error) {
-    EXPECT_NE(std::string(error.what()).find(database.CharacterPath("Alice").string()), std::string::npos)
-        << error.what();
-    EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+  {
+    const test::FileSizeLimit limit(2000);
+    ASSERT_TRUE(limit.Active());
+    try {
+      database.SaveCharacter("Alice", Character(2, 30));
+      ADD_FAILURE() << "a write past the size limit was reported as saved";
+    } catch (const DatabaseError& error) {
+      EXPECT_NE(std::string(error.what()).find(database.CharacterPath("Alice").string()), std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-  ::signal(SIGXFSZ, previousHandler);
 
   EXPECT_EQ(Contents(database.CharacterPath("Alice")), before);
   EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});

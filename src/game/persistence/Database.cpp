@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -29,12 +31,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     if (errno == ENOENT) return std::nullopt;
     throw DatabaseError("cannot open " + path.string() + ": " + ErrnoText(errno));
   }
+  // Straight into the string, sized from fstat with one byte to spare so the read that sees the
+  // end needs no growth; a file that grows meanwhile still reads whole.
   std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[16384];
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.resize(static_cast<size_t>(info.st_size) + 1);
+  size_t used = 0;
   for (;;) {
-    const ssize_t result = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(std::max<size_t>(16384, 2 * bytes.size()));
+    const ssize_t result = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (result < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -42,10 +47,42 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
       throw DatabaseError("cannot read " + path.string() + ": " + ErrnoText(error));
     }
     if (result == 0) break;
-    bytes.append(buffer, static_cast<size_t>(result));
+    used += static_cast<size_t>(result);
   }
+  bytes.resize(used);
   ::close(fd);
   return bytes;
+}
+
+// "20261230T041500Z": the time in UTC, for the names of files moved aside.
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  ::gmtime_r(&now, &parts);
+  char text[32];
+  const size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return std::string(text, length);
+}
+
+// Renames `path` to "<path>.<suffix>", or "<path>.<suffix>-2", "-3", ... when that name is taken,
+// so an older file moved aside is never replaced. Only this process writes its database folder,
+// so the look before the rename is not racing anyone. Returns the new path; throws DatabaseError.
+std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix) {
+  const std::string base = path.string() + "." + suffix;
+  for (int attempt = 1; attempt <= 1000; ++attempt) {
+    const std::filesystem::path candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    std::error_code error;
+    const bool taken = std::filesystem::exists(std::filesystem::symlink_status(candidate, error));
+    if (error && error != std::errc::no_such_file_or_directory) {
+      throw DatabaseError("cannot look for " + candidate.string() + ": " + error.message());
+    }
+    if (taken) continue;
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      throw DatabaseError("cannot move " + path.string() + " to " + candidate.string() + ": " + ErrnoText(errno));
+    }
+    return candidate;
+  }
+  throw DatabaseError("cannot move " + path.string() + " aside: every name up to " + base + "-1000 is taken");
 }
 
 }  // namespace
@@ -110,6 +147,71 @@ std::optional<CharacterRecord> Database::LoadCharacter(std::string_view name) co
   } catch (const CharacterFileError& failure) {
     throw CharacterFileError(path.string() + ": " + failure.what());
   }
+}
+
+std::filesystem::path Database::WorldPath() const { return path_ / "world.bin"; }
+
+bool Database::WorldExists() const {
+  const std::filesystem::path path = WorldPath();
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+    throw DatabaseError("cannot look for " + path.string() + ": " + error.message());
+  }
+  return std::filesystem::exists(status);
+}
+
+void Database::SaveWorld(const WorldHeader& header, const WorldEntriesFn& entries, size_t expectedEntries) const {
+  const std::filesystem::path path = WorldPath();
+  std::string bytes;
+  try {
+    bytes = WorldFile::Write(header, entries, expectedEntries);  // before touching the disk: it may throw
+  } catch (const WorldFileError& failure) {
+    throw DatabaseError("cannot write " + path.string() + ": " + failure.what());
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path_, error);
+  if (error) throw DatabaseError("cannot create " + path_.string() + ": " + error.message());
+  try {
+    WriteFileAtomically(path, bytes);
+  } catch (const std::system_error& failure) {
+    throw DatabaseError(std::string(failure.what()));
+  }
+}
+
+WorldLoadResult Database::LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const {
+  const std::filesystem::path path = WorldPath();
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+    throw DatabaseError("cannot load the world: " + path.string() + " is a folder");
+  }
+
+  WorldLoadResult result;
+  try {
+    const std::optional<std::string> bytes = ReadWholeFile(path);  // closed again when it returns
+    if (!bytes) return result;
+    WorldFile::Read(*bytes, onHeader, onEntry);
+    result.status = WorldLoadResult::Status::Loaded;
+    return result;
+  } catch (const WorldFileError& failure) {
+    result.problem = failure.what();
+  } catch (const DatabaseError& failure) {
+    result.problem = failure.what();
+  }
+
+  // The next save would replace the only copy of whatever the file still holds: keep it aside.
+  try {
+    result.movedTo = MoveAside(path, "corrupt-" + UtcStamp());
+  } catch (const DatabaseError& failure) {
+    spdlog::error("cannot read the world file {} to its end ({}) and cannot move it aside: {}", path.string(),
+                  result.problem, failure.what());
+    throw DatabaseError("cannot read " + path.string() + " to its end (" + result.problem +
+                        ") and cannot move it aside: " + failure.what());
+  }
+  spdlog::error("cannot read the world file {} to its end ({}); moved it to {}", path.string(), result.problem,
+                result.movedTo.string());
+  result.status = WorldLoadResult::Status::MovedAside;
+  return result;
 }
 
 }  // namespace vox

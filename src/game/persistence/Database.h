@@ -1,7 +1,7 @@
 #pragma once
 // The server's file storage under the data directory:
 //   <data dir>/Database/Characters/<name>   one character file per character (CharacterFile.h)
-//   <data dir>/Database/world.bin           the world (not here yet)
+//   <data dir>/Database/world.bin           the world (WorldFile.h)
 //
 // A Database holds only its folder, fixed at construction, so several (tests, tools) can live side
 // by side; the server makes one from the resolved data directory and keeps it for the run. Every
@@ -13,11 +13,26 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "game/persistence/CharacterRecord.h"
+#include "game/persistence/WorldFile.h"
 
 namespace vox {
+
+// What LoadWorld found.
+struct WorldLoadResult {
+  enum class Status {
+    NoFile,     // no world file: nothing was handed over
+    Loaded,     // read to its end: the header and every entry were handed over
+    MovedAside  // not readable to its end: what was read was handed over, the file moved aside
+  };
+  Status status = Status::NoFile;
+  // MovedAside: why the file could not be read to its end, and where it is now.
+  std::string problem;
+  std::filesystem::path movedTo;
+};
 
 // A refused character name, or a file or folder that cannot be read or written. The message names
 // the path and the reason.
@@ -61,6 +76,28 @@ class Database {
   // created. A caller that gets an error must not save that character until it loads again, or the
   // save would replace the only copy of it.
   std::optional<CharacterRecord> LoadCharacter(std::string_view name) const;
+
+  // Path() joined with "world.bin".
+  std::filesystem::path WorldPath() const;
+  // True when anything stands at WorldPath(). Throws DatabaseError when that cannot be found out.
+  bool WorldExists() const;
+
+  // Writes the world file (WorldFile::Write, expectedEntries sizes its buffer) and replaces the old
+  // one in one step (AtomicFile.h), creating the folder and its parents when missing. Throws
+  // DatabaseError naming the path and the reason when it cannot (the old file, if any, stays as it
+  // was and no temporary file is left).
+  void SaveWorld(const WorldHeader& header, const WorldEntriesFn& entries, size_t expectedEntries = 0) const;
+
+  // Reads the world file through WorldFile::Read, handing the header and the entries to the
+  // callbacks as they are parsed. No file: NoFile, nothing logged. A file that cannot be read to its
+  // end (cut short, broken, or a read error) keeps what was handed over with the caller and is
+  // moved aside to "world.bin.corrupt-<UTC time>" (e.g. world.bin.corrupt-20261230T041500Z, with
+  // "-2", "-3", ... added when that name is taken), with one error line naming both paths; the
+  // result is MovedAside, and the next SaveWorld writes a fresh file without touching it.
+  // Throws DatabaseError, and then the caller must not save the world this run, when such a file
+  // cannot be moved aside (it is still at WorldPath()), or when something other than a file (a
+  // folder) is in the way. Exceptions from the callbacks pass through and leave the file alone.
+  WorldLoadResult LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const;
 
  private:
   std::filesystem::path path_;
