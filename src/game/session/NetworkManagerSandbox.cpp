@@ -35,13 +35,17 @@ bool NetworkManagerSandbox::CallHandler(std::string_view name, const HandlerArgs
 }
 
 Characters& NetworkManagerSandbox::CharacterStore() {
-  if (characters_ == nullptr) {
+  if (characters_ == nullptr) characters_ = std::make_unique<Characters>(Storage());
+  return *characters_;
+}
+
+Database& NetworkManagerSandbox::Storage() {
+  if (database_ == nullptr) {
     // No folder given: the per-user data directory, as the program itself would choose.
     database_ = std::make_unique<Database>(dataDir.empty() ? ResolveDataDirectory("") : std::filesystem::path(dataDir),
                                            charNameMaxLength);
-    characters_ = std::make_unique<Characters>(*database_);
   }
-  return *characters_;
+  return *database_;
 }
 
 void NetworkManagerSandbox::Awake() {
@@ -104,6 +108,8 @@ void NetworkManagerSandbox::StartWorld() {
   world_->FillCatalogue(SpawnableVoxels());
   if (const TemplateRegistry* templates = GetScene().templates) world_->structures = AuthoredStructures(*templates).spawn;
   world_->AttachServer(&ServerObjects());
+  // The saved world replaces the authored noise settings before any column is sampled.
+  world_->LoadWorld(Storage(), SpawnableVoxels());
 }
 
 void NetworkManagerSandbox::StopWorld() {
@@ -160,8 +166,7 @@ void NetworkManagerSandbox::SavePlayers() {
 }
 
 void NetworkManagerSandbox::SaveWorld() {
-  // The world keeps no player changes yet: nothing to write.
-  spdlog::debug("no world state to save");
+  if (world_ != nullptr) world_->SaveWorld(Storage());
 }
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {

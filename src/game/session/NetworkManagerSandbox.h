@@ -84,6 +84,7 @@ class NetworkManagerSandbox : public NetworkManager {
   void ShowLoginScreen(bool shown);
   void Notify(const std::function<void(SessionListener&)>& call);
   Characters& CharacterStore();
+  Database& Storage();
   std::vector<uint32_t> PlayerNetIds();
   void SavePlayer(uint32_t netId);
 

@@ -28,6 +28,7 @@
 
 namespace vox {
 
+class Database;
 class ServerReplication;
 class Tuning;
 
@@ -97,6 +98,17 @@ class WorldGenerator : public Component {
   GameObject* SpawnObject(uint32_t assetId, glm::vec3 position, GameObject* parent = nullptr);
   void DestroyObject(GameObject& object);
 
+  // ---- the world file (WorldPersistence.cpp, server) ----
+  // At the server's start: logs where it looks, and when a world file is there, takes its seed,
+  // frequency and octaves and its player changes (tags resolved through the voxel templates). A
+  // file that cannot be read to its end keeps what was read; it is moved aside, so the next save
+  // cannot overwrite the only copy. Returns false when the file is still in the way (it could not
+  // be moved aside): then SaveWorld refuses to write, for the whole run.
+  bool LoadWorld(const Database& database, const std::vector<const TemplateRegistry::Entry*>& voxelTemplates);
+  // Writes seed, frequency, octaves and every player change; logs "saved game world". False (and
+  // logged) when the file cannot be written, or when loading refused saving.
+  bool SaveWorld(const Database& database);
+
   // Where a new character stands: the position moved up or down to the first air cell above the
   // terrain of its column (with air above it for the head), feet on the face below.
   glm::vec3 SurfaceStart(glm::vec3 position);
@@ -126,6 +138,7 @@ class WorldGenerator : public Component {
   std::unordered_set<uint64_t> modifiedColumns_;  // columns with at least one player change
   std::array<std::vector<VoxelKind>, 5> columnScratch_;
   std::vector<Chunk*> chunkScratch_;
+  bool saveRefused_ = false;
   uint64_t chunksDestroyedAtTrim_ = 0;
   double lastMemoTrim_ = 0.0;
 };

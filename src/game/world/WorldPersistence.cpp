@@ -1,0 +1,67 @@
+// The world generator and its file: what the server reads at its start and writes every save
+// period and at a graceful stop. The file keeps only seed, frequency, octaves and the player
+// changes; everything else is regenerated from them.
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Rounding.h"
+#include "game/persistence/Database.h"
+#include "game/world/WorldGenerator.h"
+
+namespace vox {
+
+bool WorldGenerator::LoadWorld(const Database& database,
+                               const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
+  spdlog::info("searching for world in: {}", database.WorldPath().string());
+  auto onHeader = [this](const WorldHeader& header, int32_t entries) {
+    terrain.settings.seed = header.seed;
+    terrain.settings.frequency = header.frequency;
+    terrain.settings.octaves = header.octaves;
+    spdlog::info("loading world {} with {} modified voxels", header.seed, entries);
+  };
+  auto onEntry = [&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
+    const CellKey cell{x, y, z};
+    if (tag == "Air") {
+      SetModified(cell, VoxelKind::Air);
+      return;
+    }
+    for (const TemplateRegistry::Entry* entry : voxelTemplates) {
+      if (entry->authored.value("tag", std::string()) != tag) continue;
+      if (std::optional<VoxelKind> kind = VoxelKindFromTag(tag); kind && KindOfTemplate(entry->assetId) == *kind) {
+        SetModified(cell, *kind);
+        return;
+      }
+    }
+    spdlog::error("cant load world because no voxel with tag {} found", tag);
+  };
+  try {
+    WorldLoadResult result = database.LoadWorld(onHeader, onEntry);
+    if (result.status == WorldLoadResult::Status::Loaded) spdlog::info("loaded world");
+    return true;
+  } catch (const DatabaseError& error) {
+    saveRefused_ = true;
+    spdlog::error("the world file cannot be read and stays where it is; the world will not be saved in this run: {}",
+                  error.what());
+    return false;
+  }
+}
+
+bool WorldGenerator::SaveWorld(const Database& database) {
+  if (saveRefused_) {
+    spdlog::error("world not saved: the world file that could not be read is still in the way");
+    return false;
+  }
+  const TerrainSettings& s = terrain.settings;
+  auto entries = [this](const WorldEntryFn& write) {
+    for (const auto& [cell, kind] : terrain.modified) write(VoxelKindTag(kind), cell.x, cell.y, cell.z);
+  };
+  try {
+    database.SaveWorld(WorldHeader{s.seed, s.frequency, s.octaves}, entries, terrain.modified.size());
+  } catch (const std::exception& error) {
+    spdlog::error("world not saved: {}", error.what());
+    return false;
+  }
+  spdlog::info("saved game world");
+  return true;
+}
+
+}  // namespace vox
