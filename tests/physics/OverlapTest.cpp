@@ -125,6 +125,44 @@ TEST(OverlapBox, ACellQueryFindsItsVoxelButNotTheNeighboursTouchingIt) {
   EXPECT_EQ(t.World().OverlapSphere(cellCentre, 0.51f).size(), 7u);  // faces reached, edges and corners not
 }
 
+TEST(CheckBox, ACellIsFreeForAVoxelUnlessSomethingOnTheMaskReachesIntoIt) {
+  // The cell of the voxel at integer centre (4, 7, -2), tested with half size 0.49 against the
+  // layers 3 (players) and 5 (drops): what reaches more than 0.01 into it counts, the voxels
+  // around it (touching it) never do.
+  const glm::vec3 cell(4.0f, 7.0f, -2.0f);
+  const uint32_t mask = LayerBit(3) | LayerBit(5);
+  struct Case {
+    std::string name;
+    std::function<void(PhysicsTestScene&)> place;
+    Triggers triggers;
+    bool occupied;
+  };
+  const std::vector<Case> cases = {
+      {"empty, voxels all around", [](auto&) {}, Triggers::Include, false},
+      {"player standing half in it", [&](auto& t) { t.Capsule(cell + glm::vec3(0.7f, 0.4f, 0.0f), 0.3f, 1.8f, 3); },
+       Triggers::Include, true},
+      {"player next to it, 0.005 into the cell",
+       [&](auto& t) { t.Capsule(cell + glm::vec3(0.795f, 0.0f, 0.0f), 0.3f, 1.8f, 3); }, Triggers::Include, false},
+      {"drop resting in it", [&](auto& t) { t.MovingBox(cell + glm::vec3(0.2f, -0.375f, 0.1f), glm::vec3(0.25f), 5); },
+       Triggers::Include, true},
+      {"drop on another layer", [&](auto& t) { t.MovingBox(cell, glm::vec3(0.25f), 6); }, Triggers::Include, false},
+      {"trigger counted", [&](auto& t) { t.Sphere(cell, 0.2f, 5).isTrigger = true; }, Triggers::Include, true},
+      {"trigger left out", [&](auto& t) { t.Sphere(cell, 0.2f, 5).isTrigger = true; }, Triggers::Ignore, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsTestScene t;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dz = -1; dz <= 1; ++dz) {
+        if (dx != 0 || dz != 0) t.CentredVoxel(4 + dx, 7, -2 + dz, 5);  // neighbours, even on the mask
+      }
+    }
+    t.CentredVoxel(4, 6, -2, 5);  // and the one below
+    c.place(t);
+    EXPECT_EQ(t.World().CheckBox(cell, glm::vec3(0.49f), mask, c.triggers), c.occupied);
+  }
+}
+
 TEST(OverlapSphere, APointOnTheFaceBetweenTwoVoxelsIsInExactlyOne) {
   PhysicsTestScene t;
   t.Voxel(0, 0, 0);

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace vox {
@@ -63,6 +64,30 @@ class PhysicsTestScene {
     auto& sphere = object.AddComponent<SphereCollider>();
     sphere.radius = radius;
     return sphere;
+  }
+
+  // A unit voxel the way the game places them: the object at the integer centre, the box
+  // [centre - 0.5, centre + 0.5].
+  BoxCollider& CentredVoxel(int x, int y, int z, int layer = 0) {
+    return StaticBox(glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), glm::vec3(1.0f),
+                     layer);
+  }
+
+  // A rigid body with a cube of edge `size` (or a sphere of that diameter) centred on `position`.
+  RigidBody& Body(glm::vec3 position, float size, bool sphere = false, const std::string& name = "body") {
+    GameObject& object = scene.CreateObject(name);
+    object.transform.position = position;
+    if (sphere) {
+      object.AddComponent<SphereCollider>().radius = size * 0.5f;
+    } else {
+      object.AddComponent<BoxCollider>().size = glm::vec3(size);
+    }
+    return object.AddComponent<RigidBody>();
+  }
+
+  // Runs `count` frames of exactly one fixed step each.
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) scene.RunFrame(scene.clock.fixedDeltaTime);
   }
 
   CapsuleCollider& Capsule(glm::vec3 centre, float radius, float height, int layer = 0) {

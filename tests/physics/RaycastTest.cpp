@@ -2,6 +2,7 @@
 // the cost of the grid walk.
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,49 @@ TEST(Raycast, ReportsTheFaceOfFirstEntry) {
     // The cell in front of the face is free: where a voxel placed against this face goes.
     glm::vec3 front = glm::floor(hit->point + hit->normal * 0.5f);
     EXPECT_NE(front, glm::vec3(10, 20, 30));
+  }
+}
+
+TEST(Raycast, AHitPointLiesExactlyOnTheFacePlane) {
+  // Unit voxels at integer centres (faces at centre +- 0.5), hit from many off-grid origins at
+  // off-grid points of each face, as a camera ray through the screen centre does: the coordinate of
+  // the hit point on the face's axis must equal the face's coordinate exactly, since the game
+  // compares the two with ==. Near and far from the origin, where floats are coarser.
+  struct Face {
+    std::string name;
+    int axis;
+    float side;  // +1: the + face, entered from the + side
+  };
+  const std::vector<Face> faces = {{"+x", 0, 1.0f}, {"-x", 0, -1.0f}, {"+y", 1, 1.0f},
+                                   {"-y", 1, -1.0f}, {"+z", 2, 1.0f}, {"-z", 2, -1.0f}};
+  const std::vector<glm::ivec3> centres = {{3, 10, -7}, {-1234, 63, 4321}};
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> across(-0.45f, 0.45f);
+  std::uniform_real_distribution<float> away(0.3f, 6.0f);
+  for (glm::ivec3 centreCell : centres) {
+    PhysicsTestScene t;
+    BoxCollider& voxel = t.CentredVoxel(centreCell.x, centreCell.y, centreCell.z);
+    glm::vec3 centre(centreCell);
+    for (const Face& face : faces) {
+      for (int i = 0; i < 25; ++i) {
+        glm::vec3 target = centre + glm::vec3(across(rng), across(rng), across(rng));
+        target[face.axis] = centre[face.axis] + 0.5f * face.side;
+        glm::vec3 origin = target + glm::vec3(across(rng), across(rng), across(rng)) * 3.0f;
+        origin[face.axis] = target[face.axis] + face.side * away(rng);
+        SCOPED_TRACE(testing::Message() << face.name << " face of " << centre.x << "," << centre.y << "," << centre.z
+                                        << " from " << origin.x << "," << origin.y << "," << origin.z);
+        glm::vec3 direction = target - origin;
+        auto hit = t.World().Raycast(origin, direction, 100.0f);
+        auto all = t.World().RaycastAll(origin, direction, 100.0f);
+        ASSERT_TRUE(hit);
+        ASSERT_EQ(all.size(), 1u);
+        for (const RaycastHit& h : {*hit, all.front()}) {
+          EXPECT_EQ(h.collider, &voxel);
+          EXPECT_EQ(h.point[face.axis], centre[face.axis] + 0.5f * face.side);
+          EXPECT_EQ(h.normal[face.axis], face.side);
+        }
+      }
+    }
   }
 }
 

@@ -219,6 +219,43 @@ double PointSegmentDistanceSq(const glm::dvec3& point, const glm::dvec3& a, cons
   return glm::dot(offset, offset);
 }
 
+double SegmentSegmentDistanceSq(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, const glm::dvec3& d) {
+  // Closest points of the two lines, clamped to the segments: s on a-b, t on c-d.
+  glm::dvec3 u = b - a;
+  glm::dvec3 v = d - c;
+  glm::dvec3 w = a - c;
+  double uu = glm::dot(u, u);
+  double vv = glm::dot(v, v);
+  double vw = glm::dot(v, w);
+  double s = 0.0;
+  double t = 0.0;
+  if (uu <= 0.0 && vv <= 0.0) {
+    // two points
+  } else if (uu <= 0.0) {
+    t = std::clamp(vw / vv, 0.0, 1.0);
+  } else {
+    double uw = glm::dot(u, w);
+    if (vv <= 0.0) {
+      s = std::clamp(-uw / uu, 0.0, 1.0);
+    } else {
+      double uv = glm::dot(u, v);
+      double denominator = uu * vv - uv * uv;  // 0 for parallel segments: any s will do, take 0
+      s = denominator > 0.0 ? std::clamp((uv * vw - uw * vv) / denominator, 0.0, 1.0) : 0.0;
+      t = (uv * s + vw) / vv;
+      // t outside the segment: clamp it and find the s that goes with the clamped t.
+      if (t < 0.0) {
+        t = 0.0;
+        s = std::clamp(-uw / uu, 0.0, 1.0);
+      } else if (t > 1.0) {
+        t = 1.0;
+        s = std::clamp((uv - uw) / uu, 0.0, 1.0);
+      }
+    }
+  }
+  glm::dvec3 offset = (a + u * s) - (c + v * t);
+  return glm::dot(offset, offset);
+}
+
 double SegmentBoxDistanceSq(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& min, const glm::dvec3& max) {
   // Along the segment the squared distance is convex and quadratic between the points where the
   // segment crosses a face plane, so its minimum is at such a crossing, at a piece's vertex or at
@@ -297,6 +334,15 @@ bool BoxOverlaps(const WorldShape& shape, const glm::dvec3& min, const glm::dvec
     if (!meets) return false;
   }
   return true;
+}
+
+bool ShapesOverlap(const WorldShape& first, const WorldShape& second) {
+  if (!first.finite || !second.finite) return false;
+  if (first.kind == ShapeKind::Box) return BoxOverlaps(second, glm::dvec3(first.a), glm::dvec3(first.b));
+  if (second.kind == ShapeKind::Box) return BoxOverlaps(first, glm::dvec3(second.a), glm::dvec3(second.b));
+  double reach = static_cast<double>(first.radius) + static_cast<double>(second.radius);
+  return SegmentSegmentDistanceSq(glm::dvec3(first.a), glm::dvec3(first.b), glm::dvec3(second.a),
+                                  glm::dvec3(second.b)) < reach * reach;
 }
 
 }  // namespace vox

@@ -38,9 +38,14 @@ bool SphereOverlaps(const WorldShape& shape, const glm::dvec3& centre, double ra
 // True when the box [min, max] and the shape share interior points.
 bool BoxOverlaps(const WorldShape& shape, const glm::dvec3& min, const glm::dvec3& max);
 
+// True when the two shapes share interior points; symmetric in its arguments.
+bool ShapesOverlap(const WorldShape& first, const WorldShape& second);
+
 double PointBoxDistanceSq(const glm::dvec3& point, const glm::dvec3& min, const glm::dvec3& max);
 glm::dvec3 ClosestPointOnSegment(const glm::dvec3& point, const glm::dvec3& a, const glm::dvec3& b);
 double PointSegmentDistanceSq(const glm::dvec3& point, const glm::dvec3& a, const glm::dvec3& b);
+// Smallest squared distance between the segments a-b and c-d (either may be a point).
+double SegmentSegmentDistanceSq(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, const glm::dvec3& d);
 // Exact smallest squared distance between the segment a-b and the box [min, max].
 double SegmentBoxDistanceSq(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& min, const glm::dvec3& max);
 

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/CellWalk.h"
 #include "engine/physics/NarrowPhase.h"
+#include "engine/physics/RigidBody.h"
 
 namespace vox {
 
@@ -132,6 +133,11 @@ void PhysicsWorld::Awake() {
   for (Collider* collider : GetScene().FindObjectsOfType<Collider>()) {
     if (collider->IsActive()) Register(*collider);
   }
+  for (RigidBody* body : GetScene().FindObjectsOfType<RigidBody>()) {
+    if (body->IsActive()) AddBody(*body);
+  }
+  AddStepper(bodies_);
+  AddStepper(triggerTracker_);
 }
 
 void PhysicsWorld::OnDestroy() { Retire(); }
@@ -157,9 +163,18 @@ void PhysicsWorld::Retire() {
   freeStatics_.clear();
   staticCount_ = 0;
   list_.clear();
+  listStatics_.clear();
   cells_.Clear();
   steppers_.clear();
+  bodies_.Clear();
+  triggerTracker_.Clear();
 }
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+  if (serving_) bodies_.Add(*this, body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
 // [SECTION] registration
 
@@ -200,10 +215,13 @@ void PhysicsWorld::Register(Collider& collider) {
   }
   collider.slot_ = static_cast<uint32_t>(list_.size());
   list_.push_back(&collider);
+  if (collider.static_) listStatics_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.world_ != this) return;
+  triggerTracker_.Forget(collider);
+  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(collider.snapshot_.Bounds());
   if (collider.inGrid_) {
     uint32_t index = collider.slot_;
     Cell min;
@@ -222,6 +240,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     list_[collider.slot_] = last;
     last->slot_ = collider.slot_;
     list_.pop_back();
+    if (collider.useSnapshot_) listStatics_.erase(std::find(listStatics_.begin(), listStatics_.end(), &collider));
   }
   collider.world_ = nullptr;
   collider.inGrid_ = false;
@@ -244,8 +263,7 @@ bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
 }
 
 template <class Visit>
-void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
-  ++stamp_;
+bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, Visit& visit) const {
   if (staticCount_ > 0) {
     double lo[3];
     double hi[3];
@@ -258,7 +276,7 @@ void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Vis
     if (cells > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
       stats_.scannedAll = true;
       for (const StaticEntry& entry : statics_) {
-        if (entry.collider != nullptr && !visit(*entry.collider, entry.shape)) return;
+        if (entry.collider != nullptr && !visit(*entry.collider, entry.shape)) return false;
       }
     } else if (cells > 0.0) {
       Cell from{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1]), static_cast<int32_t>(lo[2])};
@@ -269,9 +287,16 @@ void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Vis
         entry.stamp = stamp_;
         return visit(*entry.collider, entry.shape);
       });
-      if (!go) return;
+      if (!go) return false;
     }
   }
+  return true;
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
+  ++stamp_;
+  if (!ForEachInGrid(min, max, visit)) return;
   for (Collider* collider : list_) {
     WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
     if (BoundsTouch(shape, min, max) && !visit(*collider, shape)) return;
@@ -327,6 +352,52 @@ bool PhysicsWorld::CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t la
     return !any;
   });
   return any;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& self, uint32_t layerMask,
+                                                    Triggers triggers) const {
+  std::vector<Collider*> found;
+  CollectOverlaps(self, self.Shape(), layerMask, triggers == Triggers::Include, false, false, found);
+  return found;
+}
+
+void PhysicsWorld::CollectOverlaps(const Collider& self, const WorldShape& own, uint32_t layerMask,
+                                   bool includeTriggers, bool skipOwnObject, bool gridOnly,
+                                   std::vector<Collider*>& out) const {
+  stats_ = QueryStats{};
+  if (!own.finite) return;
+  Aabb bounds = own.Bounds();
+  const GameObject* skipObject = skipOwnObject ? &self.Object() : nullptr;
+  auto test = [&](Collider& collider, const WorldShape& shape) {
+    if (&collider == &self || &collider.Object() == skipObject) return true;
+    ++stats_.shapesTested;
+    if (ShapesOverlap(own, shape) && collider.Selected(layerMask, includeTriggers)) out.push_back(&collider);
+    return true;
+  };
+  if (gridOnly) {
+    ++stamp_;
+    ForEachInGrid(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
+  } else {
+    ForEachNear(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
+  }
+}
+
+WorldShape PhysicsWorld::ListShape(const Collider& collider) {
+  return collider.useSnapshot_ ? collider.snapshot_ : collider.Shape();
+}
+
+void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask,
+                                    const GameObject* exclude, std::vector<WorldShape>& out) const {
+  stats_ = QueryStats{};
+  auto keep = [&](Collider& collider, const WorldShape& shape) {
+    if (&collider.Object() != exclude && collider.Selected(layerMask, false)) out.push_back(shape);
+    return true;
+  };
+  ++stamp_;
+  ForEachInGrid(min, max, keep);
+  for (Collider* collider : listStatics_) {
+    if (BoundsTouch(collider->snapshot_, min, max)) keep(*collider, collider->snapshot_);
+  }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircle2D(glm::vec2, float, uint32_t) const {

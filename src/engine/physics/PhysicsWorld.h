@@ -30,6 +30,10 @@
 // infinite position, direction, radius, extent; NaN distance), a zero direction or a negative
 // radius or distance finds nothing. An infinite maxDistance is fine.
 //
+// Simulation: the world runs two steppers of its own before any added later, the rigid bodies
+// (RigidBodyStepper) and then the trigger notifications (TriggerTracker), so triggers see where the
+// bodies ended up. Both cost nothing while there are no bodies and no moving triggers.
+//
 // Main-loop thread only, like the rest of the scene.
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +48,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsStepper.h"
+#include "engine/physics/RigidBodyStepper.h"
+#include "engine/physics/TriggerTracker.h"
 
 namespace vox {
 
+class GameObject;
+class RigidBody;
 class Scene;
 
 class PhysicsWorld : public Component {
@@ -68,6 +76,10 @@ class PhysicsWorld : public Component {
   // Whether OverlapBox would find anything; stops at the first.
   bool CheckBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask = kAllLayers,
                 Triggers triggers = Triggers::Include) const;
+  // Colliders whose shapes share inside points with the collider's shape where it is now, in no
+  // particular order; never the collider itself.
+  std::vector<Collider*> OverlapCollider(const Collider& collider, uint32_t layerMask = kAllLayers,
+                                         Triggers triggers = Triggers::Include) const;
   // There are no 2D colliders: always empty.
   std::vector<Collider*> OverlapCircle2D(glm::vec2 point, float radius, uint32_t layerMask = kAllLayers) const;
 
@@ -83,6 +95,15 @@ class PhysicsWorld : public Component {
   std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                        uint32_t layerMask = kAllLayers) const;
 
+  // Appends to `out` the shapes of the static colliders that are not triggers, are on a layer of
+  // layerMask and not on `exclude`, and whose bounds may meet the box [min, max]: what a body moving
+  // through that box can run into. The shapes as registered (see Collider::UpdateStatic).
+  void StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask, const GameObject* exclude,
+                        std::vector<WorldShape>& out) const;
+
+  // Acceleration of every rigid body that uses gravity, in units per second squared.
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
   // Steppers run once per fixed step from FixedUpdate, in the order added. A stepper is added once
   // however often it is passed; removing one that is not there does nothing.
   void AddStepper(PhysicsStepper& stepper);
@@ -91,6 +112,11 @@ class PhysicsWorld : public Component {
   const QueryStats& LastQueryStats() const { return stats_; }
   size_t GridColliderCount() const { return staticCount_; }
   size_t ListColliderCount() const { return list_.size(); }
+  size_t RigidBodyCount() const { return bodies_.BodyCount(); }
+  size_t RestingBodyCount() const { return bodies_.RestingCount(); }
+  // Overlapping pairs the trigger tracking holds, and the triggers it looked at in the last step.
+  size_t TriggerOverlapCount() const { return triggerTracker_.OverlapCount(); }
+  size_t TrackedTriggerCount() const { return triggerTracker_.TrackedCount(); }
 
   void Awake() override;
   void OnDestroy() override;
@@ -98,6 +124,9 @@ class PhysicsWorld : public Component {
 
  private:
   friend class Collider;
+  friend class RigidBody;
+  friend class RigidBodyStepper;
+  friend class TriggerTracker;
 
   // Inclusive range of cells.
   struct CellBox {
@@ -113,11 +142,23 @@ class PhysicsWorld : public Component {
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
   // Lets go of every collider and of the scene's table entry; the world serves no more.
   void Retire();
 
   // Calls visit(collider, shape) once for every registered collider that may reach into the box
   // [min, max], until visit returns false.
+  // Appends to `out` the colliders on layerMask whose shapes share inside points with `own`, the
+  // shape of `self`: never `self`, nor any collider of self's object when skipOwnObject. Only the
+  // grid's when gridOnly (the trigger tracking sorts the moving list itself).
+  void CollectOverlaps(const Collider& self, const WorldShape& own, uint32_t layerMask, bool includeTriggers,
+                       bool skipOwnObject, bool gridOnly, std::vector<Collider*>& out) const;
+  // The shape a query tests for a collider of the moving list: a static one's as registered.
+  static WorldShape ListShape(const Collider& collider);
+  // ForEachNear's grid part: the static entries in the cells of the box, each once per stamp.
+  template <class Visit>
+  bool ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, Visit& visit) const;
   template <class Visit>
   void ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const;
   template <class Visit>
@@ -138,8 +179,11 @@ class PhysicsWorld : public Component {
   std::vector<uint32_t> freeStatics_;
   size_t staticCount_ = 0;
   std::vector<Collider*> list_;  // the moving list
+  std::vector<Collider*> listStatics_;  // the static colliders in the moving list
   CellBox content_{};            // covers every cell in use (grown, and reset when the grid empties)
   std::vector<PhysicsStepper*> steppers_;
+  RigidBodyStepper bodies_;
+  TriggerTracker triggerTracker_;
   mutable uint64_t stamp_ = 0;
   mutable QueryStats stats_;
 };
