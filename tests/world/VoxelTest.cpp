@@ -48,7 +48,7 @@ TEST_F(VoxelTest, TheBottomLayerStopsAtOne) {
   EXPECT_FALSE(bottom.Object().IsDestroyed());
 }
 
-TEST_F(VoxelTest, DISABLED_ABrokenVoxelLeavesItsDropNearbyAndUncoversItsNeighbours) {
+TEST_F(VoxelTest, ABrokenVoxelLeavesItsDropNearbyAndUncoversItsNeighbours) {
   Voxel& grass = Make(0, 22, 0);
   grass.SetHealth(0);
   // The drop: within half a unit in x and z, at the voxel's height.

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "game/common/Utils.h"
+#include "game/entities/ItemDrop.h"
 #include "game/entities/Player.h"
 #include "game/world/VoxelFaces.h"
 #include "game/world/WorldGenerator.h"
@@ -145,6 +146,18 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   used.amount -= 1;
   if (used.amount <= 0) used.valid = false;
   inventory().Set(static_cast<size_t>(inventoryIndex), used);
+}
+
+void Player::OnTriggerEnter(Collider& other) {
+  if (!IsServer()) return;
+  auto* drop = other.Object().GetComponent<ItemDrop>();
+  if (drop == nullptr || drop->item == nullptr || other.Object().IsDestroyed()) return;
+  if (!InventoryAddAmount(*drop->item, 1)) return;  // no room: the drop stays
+  if (ServerReplication* server = Identity()->server) {
+    server->Destroy(other.Object());
+  } else {
+    GetScene().Destroy(other.Object());
+  }
 }
 
 }  // namespace vox

@@ -6,7 +6,10 @@
 #include "engine/core/Fnv1a.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/entities/ItemDrop.h"
+#include "game/session/NetworkDestroyAfter.h"
 #include "game/entities/Player.h"
 #include "game/session/NetworkPosition.h"
 #include "game/session/NetworkProximityCheckerCustom.h"
@@ -71,11 +74,52 @@ struct VoxelValues {
   }
 };
 
+// An item drop: a small box under physics that stands for one unit of an item, seen by the
+// players near it, gone after its lifetime. It rests on voxels only (their layer), so it never
+// pushes players about; players pick it up through their pickup trigger.
+struct ItemDropValues {
+  const ItemTemplate* item = nullptr;
+  float size;
+  float lifetime;
+  int visRange;
+  float visUpdateInterval;
+  float positionTickRate;
+  uint32_t restsOn;  // layers of the voxels it lands on
+
+  ItemDropValues(const std::string& name, const nlohmann::json& authored)
+      : size(authored.value("size", 0.25f)),
+        lifetime(authored.value("lifetime", 300.0f)),
+        visRange(authored.value("visRange", 12)),
+        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)),
+        positionTickRate(authored.value("positionTickRate", 0.1f)),
+        restsOn(authored.value("restsOnLayers", 1u << 8)) {
+    const std::string itemName = authored.value("item", std::string());
+    auto it = ItemTemplate::dict().find(itemName);
+    if (it == ItemTemplate::dict().end()) throw TemplateError("item drop " + name + " names unknown item \"" + itemName + "\"");
+    item = &it->second;
+  }
+
+  void Build(GameObject& object) const {
+    object.AddComponent<NetworkIdentity>();
+    auto& interest = object.AddComponent<NetworkProximityCheckerCustom>();
+    interest.visRange = visRange;
+    interest.visUpdateInterval = visUpdateInterval;
+    object.AddComponent<NetworkPosition>().tickRate = positionTickRate;
+    object.AddComponent<BoxCollider>().size = glm::vec3(size);
+    object.AddComponent<RigidBody>().collisionMask = restsOn;
+    object.AddComponent<ItemDrop>().item = item;
+    object.AddComponent<NetworkDestroyAfter>().time = lifetime;
+  }
+};
+
 // Templates authored with a "builder" name are made by that builder.
 TemplateRegistry::Builder AuthoredBuilder(const std::string& name, const nlohmann::json& authored) {
   const std::string builder = authored.value("builder", std::string());
   if (builder == "Voxel") {
     return [values = VoxelValues(authored)](GameObject& object, const nlohmann::json&) { values.Build(object); };
+  }
+  if (builder == "ItemDrop") {
+    return [values = ItemDropValues(name, authored)](GameObject& object, const nlohmann::json&) { values.Build(object); };
   }
   throw TemplateError("template " + name + " names an unknown builder \"" + builder + "\"");
 }
@@ -85,7 +129,7 @@ void RegisterGameTemplates(TemplateRegistry& registry, const nlohmann::json& aut
   registry.LoadAuthored(authored);
   registry.Register("Player", BuildPlayer);
   for (const auto& [name, values] : authored.items()) {
-    if (values.is_object() && values.contains("builder") && values.at("builder") != "ItemDrop") {
+    if (values.is_object() && values.contains("builder")) {
       registry.Register(name, AuthoredBuilder(name, values));
     }
   }
