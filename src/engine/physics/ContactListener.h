@@ -1,8 +1,8 @@
 #pragma once
 // Contact notifications a component can listen to by deriving from this as well as Component.
-// Nothing sends them yet: the trigger tracking (a PhysicsStepper comparing each trigger's overlaps
-// between fixed steps) and the character controller (a capsule moved with slide, grounded flag and
-// collision flags) will, to the listening components of the objects involved.
+// TriggerTracker sends the trigger ones to the listening components of both objects (see there);
+// the character controller (a capsule moved with slide, grounded flag and collision flags) is to
+// send OnControllerColliderHit.
 #include <glm/vec3.hpp>
 
 namespace vox {

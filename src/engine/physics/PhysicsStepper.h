@@ -1,7 +1,6 @@
 #pragma once
-// Something the physics world advances once per fixed step: the place where rigid bodies (gravity,
-// velocity, kinematic flag, impulses, resting) and the trigger tracking behind ContactListener
-// plug in. Neither exists yet; the world already runs its steppers, in the order they were added,
+// Something the physics world advances once per fixed step. The world runs its own two first
+// (RigidBodyStepper, then TriggerTracker) and then any added later, in the order they were added,
 // from its FixedUpdate.
 namespace vox {
 
