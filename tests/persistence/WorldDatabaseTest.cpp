@@ -130,6 +130,26 @@ TEST_F(WorldDatabaseTest, ABrokenFileIsMovedAsideAndTheNextSaveLeavesItAlone) {
   EXPECT_EQ(Entries(database.Path()).size(), 2u);
 }
 
+// The reading-only form, for tools: the same hand-over, but a broken file stays where it is.
+TEST_F(WorldDatabaseTest, ReadingOnlyLeavesABrokenFileWhereItIs) {
+  const Database database(dataDir_);
+  const std::string whole = test::WriteWorld(header_, cells_);
+  const std::string torn = whole.substr(0, whole.size() - 5);
+  Put(database.WorldPath(), torn);
+
+  test::LogCapture log;
+  RecordedWorld recorded;
+  const WorldLoadResult result = database.ReadWorld(recorded.OnHeader(), recorded.OnEntry());
+
+  EXPECT_EQ(result.status, WorldLoadResult::Status::Broken);
+  EXPECT_NE(result.problem.find("entry 3 of 3"), std::string::npos) << result.problem;
+  EXPECT_TRUE(result.movedTo.empty());
+  EXPECT_EQ(recorded.cells, std::vector<WorldCell>(cells_.begin(), cells_.begin() + 2));
+  EXPECT_EQ(Contents(database.WorldPath()), torn);
+  EXPECT_EQ(Entries(database.Path()), std::set<std::string>{"world.bin"});
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(WorldDatabaseTest, AFolderInTheWayIsReportedAndLeftAlone) {
   const Database database(dataDir_);
   Put(database.WorldPath() / "keep", "precious");

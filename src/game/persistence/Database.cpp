@@ -179,7 +179,7 @@ void Database::SaveWorld(const WorldHeader& header, const WorldEntriesFn& entrie
   }
 }
 
-WorldLoadResult Database::LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const {
+WorldLoadResult Database::ReadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const {
   const std::filesystem::path path = WorldPath();
   std::error_code error;
   if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
@@ -192,12 +192,20 @@ WorldLoadResult Database::LoadWorld(const WorldHeaderFn& onHeader, const WorldEn
     if (!bytes) return result;
     WorldFile::Read(*bytes, onHeader, onEntry);
     result.status = WorldLoadResult::Status::Loaded;
-    return result;
   } catch (const WorldFileError& failure) {
+    result.status = WorldLoadResult::Status::Broken;
     result.problem = failure.what();
   } catch (const DatabaseError& failure) {
+    result.status = WorldLoadResult::Status::Broken;
     result.problem = failure.what();
   }
+  return result;
+}
+
+WorldLoadResult Database::LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const {
+  WorldLoadResult result = ReadWorld(onHeader, onEntry);
+  if (result.status != WorldLoadResult::Status::Broken) return result;
+  const std::filesystem::path path = WorldPath();
 
   // The next save would replace the only copy of whatever the file still holds: keep it aside.
   try {

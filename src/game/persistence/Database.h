@@ -24,12 +24,13 @@ namespace vox {
 // What LoadWorld found.
 struct WorldLoadResult {
   enum class Status {
-    NoFile,     // no world file: nothing was handed over
-    Loaded,     // read to its end: the header and every entry were handed over
-    MovedAside  // not readable to its end: what was read was handed over, the file moved aside
+    NoFile,      // no world file: nothing was handed over
+    Loaded,      // read to its end: the header and every entry were handed over
+    Broken,      // not readable to its end: what was read was handed over, the file left in place
+    MovedAside   // not readable to its end: what was read was handed over, the file moved aside
   };
   Status status = Status::NoFile;
-  // MovedAside: why the file could not be read to its end, and where it is now.
+  // Broken, MovedAside: why the file could not be read to its end. MovedAside: where it is now.
   std::string problem;
   std::filesystem::path movedTo;
 };
@@ -98,6 +99,11 @@ class Database {
   // cannot be moved aside (it is still at WorldPath()), or when something other than a file (a
   // folder) is in the way. Exceptions from the callbacks pass through and leave the file alone.
   WorldLoadResult LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const;
+
+  // Reads the world file the way LoadWorld does, but only reads: a file that cannot be read to its
+  // end gives Broken and stays where it is, and nothing is logged (for tools that look at a
+  // server's data without touching it). Throws DatabaseError for a folder in the way.
+  WorldLoadResult ReadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const;
 
  private:
   std::filesystem::path path_;
