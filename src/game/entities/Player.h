@@ -20,7 +20,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/SyncFields.h"
-#include "engine/physics/ContactListener.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "game/data/ItemTemplate.h"
 #include "game/data/SyncListItem.h"
@@ -51,7 +50,7 @@ using PlayerFields = SyncFields<PlayerSync,                                     
                                 Field<&PlayerSync::clickActionLastTime, FloatCodec, 4096>,
                                 Field<&PlayerSync::craftingItems, SyncListCodec, 8192>>;
 
-class Player : public Entity, public ContactListener {
+class Player : public Entity {
  public:
   PlayerSync sync2;
 
@@ -139,9 +138,9 @@ class Player : public Entity, public ContactListener {
   void CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
   void DoHitVoxel(int32_t targetNetId);
   void DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
-  // Server: an item drop that touches the pickup trigger goes into the inventory (one unit), if
-  // there is room; otherwise it stays where it is.
-  void OnTriggerEnter(Collider& other) override;
+  // Server: an item drop that touched the pickup trigger (PlayerPickup) goes into the inventory,
+  // one unit, if there is room; otherwise it stays where it is.
+  void PickUp(Collider& other);
 
   // ---- crafting (PlayerCrafting.cpp): commands and their server bodies ----
   void CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex);

@@ -148,7 +148,7 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   inventory().Set(static_cast<size_t>(inventoryIndex), used);
 }
 
-void Player::OnTriggerEnter(Collider& other) {
+void Player::PickUp(Collider& other) {
   if (!IsServer()) return;
   auto* drop = other.Object().GetComponent<ItemDrop>();
   if (drop == nullptr || drop->item == nullptr || other.Object().IsDestroyed()) return;

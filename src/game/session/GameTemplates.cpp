@@ -11,6 +11,7 @@
 #include "game/entities/ItemDrop.h"
 #include "game/session/NetworkDestroyAfter.h"
 #include "game/entities/Player.h"
+#include "game/entities/PlayerPickup.h"
 #include "game/session/NetworkPosition.h"
 #include "game/session/NetworkProximityCheckerCustom.h"
 #include "game/session/NetworkProximityCheckerVoxel.h"
@@ -35,12 +36,18 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   body.radius = authored.value("capsuleRadius", body.radius);
   body.height = authored.value("capsuleHeight", body.height);
   body.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
-  object.AddComponent<Player>().Configure(authored);
-  // The pickup volume: item drops that touch it are collected (server).
-  auto& pickup = object.AddComponent<SphereCollider>();
-  pickup.isTrigger = true;
-  pickup.radius = authored.value("pickupRadius", 0.9f);
-  pickup.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
+  Player& player = object.AddComponent<Player>();
+  player.Configure(authored);
+  // The pickup volume, on a child object of its own layer: item drops that touch it are collected.
+  GameObject& pickup = object.GetScene().CreateObject("Pickup");
+  pickup.layer = authored.value("pickupLayer", 10);
+  pickup.transform.position = object.transform.position;
+  pickup.SetParent(&object);
+  auto& sphere = pickup.AddComponent<SphereCollider>();
+  sphere.isTrigger = true;
+  sphere.radius = authored.value("pickupRadius", 0.9f);
+  sphere.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
+  pickup.AddComponent<PlayerPickup>(player, glm::vec3(0.0f));
 }
 
 // A block of the world, read from its authored values once: thousands are made per second while
