@@ -11,6 +11,10 @@
 #include "engine/core/Tuning.h"
 #include "engine/gui/Gui.h"
 #include "engine/platform/SignalStop.h"
+#include "engine/core/Assets.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputBindings.h"
+#include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/session/NetworkManagerSandbox.h"
@@ -93,9 +97,14 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       window.SwapBuffers();
     });
 
+    const InputBindings bindings = InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json"));
+    Input& input = Input::Of(scene);
     MainLoop loop(scene);
     loop.Run(&stop, [&] {
-      window.PumpEvents([&](const SDL_Event& event) { gui.ProcessEvent(event); });
+      window.PumpEvents([&](const SDL_Event& event) {
+        gui.ProcessEvent(event);
+        FeedInput(event, bindings, input);
+      });
       if (window.QuitRequested()) scene.Quit();
     });
     // Objects go before the gui and the window: a component may still touch either when it is
