@@ -141,5 +141,19 @@ TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
   EXPECT_EQ(At(-10, 23, 0)->Object().tag, "VoxelStone");
 }
 
+TEST_F(ChunkLifeTest, TheHeightMemoFollowsTheLoadedChunksNotWhereAnyoneWalked) {
+  GameObject& player = AddPlayer({0.0f, 30.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) Frame();
+  const size_t near = world_->terrain.CachedColumns();
+  // A long walk east: every square on the way was loaded once.
+  for (int step = 1; step <= 40; ++step) {
+    player.transform.position.x = static_cast<float>(step * 25);
+    for (int i = 0; i < 15; ++i) Frame(1.0);
+  }
+  EXPECT_LE(world_->terrain.CachedColumns(), near * 2);
+  // Heights asked again where the memo let go are the same as before.
+  EXPECT_EQ(world_->terrain.SampleAt(0, 0, 19, 48), world_->terrain.ComputeHeight(0, 0, 19, 48));
+}
+
 }  // namespace
 }  // namespace vox::test

@@ -2,6 +2,8 @@
 // picture on clients, the registry by cell; and the enclosure rule that keeps hidden cells empty.
 #include <gtest/gtest.h>
 
+#include "engine/core/Fnv1a.h"
+#include "game/entities/ItemDrop.h"
 #include "game/world/VoxelFaces.h"
 #include "world/WorldFixture.h"
 
@@ -88,6 +90,27 @@ TEST_F(VoxelTest, TheLaterOfTwoVoxelsOnACellOwnsTheEntry) {
   world_->DestroyObject(first.Object());
   Frame();
   EXPECT_EQ(At(0, 22, 0), second->GetComponent<Voxel>());
+}
+
+TEST_F(VoxelTest, ADropIsHeldOnTopOfAnInactiveSolidVoxelOnly) {
+  auto dropAt = [&](glm::vec3 position) -> GameObject& {
+    GameObject* drop = world_->SpawnObject(Fnv1a32("ItemDropStone"), position);
+    EXPECT_NE(drop, nullptr);
+    return *drop;
+  };
+  Voxel& grass = Make(0, 22, 0);
+  GameObject& resting = dropAt({0.1f, 23.0f, 0.2f});
+  resting.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
+  EXPECT_EQ(resting.transform.position.y, 23.0f);  // an active voxel: left to the physics
+  grass.Object().SetActive(false);
+  resting.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
+  EXPECT_EQ(resting.transform.position, glm::vec3(0.1f, 22.5f, 0.2f));  // 23.0 - 0.5 rounds to 22
+  // Over an inactive walk-through voxel it keeps falling.
+  world_->SetModified(CellKey{3, 22, 3}, VoxelKind::Water);
+  Make(3, 22, 3).Object().SetActive(false);
+  GameObject& sinking = dropAt({3.0f, 22.9f, 3.0f});
+  sinking.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
+  EXPECT_EQ(sinking.transform.position.y, 22.9f);
 }
 
 TEST(CrackIndexTest, FollowsTheHealthInTenthsAndClearsWhenWhole) {
