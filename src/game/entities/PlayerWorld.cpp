@@ -61,13 +61,21 @@ void Player::UpdateClient() {
   RightClickHandling();
 }
 
-void Player::LeftClickHandling() {
-  if (!IsClient()) {
-    spdlog::warn("{}: Player.LeftClickHandling is client-only", Object().name);
-    return;
+namespace {
+// The aimed collider of a client-side action whose button fired; nothing elsewhere (a warning
+// where no client runs).
+std::optional<RaycastHit> AimFor(const Player& player, std::string_view action, bool fired) {
+  if (!player.IsClient()) {
+    spdlog::warn("{}: Player.{} is client-only", player.Object().name, action);
+    return std::nullopt;
   }
-  if (!Input::Of(GetScene()).GetButton("MouseL")) return;
-  std::optional<RaycastHit> hit = RaycastForwardWithoutSelf(sync2.clickActionRange);
+  if (!fired) return std::nullopt;
+  return player.RaycastForwardWithoutSelf(player.sync2.clickActionRange);
+}
+}  // namespace
+
+void Player::LeftClickHandling() {
+  std::optional<RaycastHit> hit = AimFor(*this, "LeftClickHandling", Input::Of(GetScene()).GetButton("MouseL"));
   if (!hit) return;
   GameObject& target = hit->collider->Object();
   if (target.GetComponent<Voxel>() != nullptr) {
@@ -79,12 +87,7 @@ void Player::LeftClickHandling() {
 }
 
 void Player::RightClickHandling() {
-  if (!IsClient()) {
-    spdlog::warn("{}: Player.RightClickHandling is client-only", Object().name);
-    return;
-  }
-  if (!Input::Of(GetScene()).GetButtonDown("MouseR")) return;
-  std::optional<RaycastHit> hit = RaycastForwardWithoutSelf(sync2.clickActionRange);
+  std::optional<RaycastHit> hit = AimFor(*this, "RightClickHandling", Input::Of(GetScene()).GetButtonDown("MouseR"));
   if (!hit) return;
   const int32_t inventoryIndex = ToolbarToInventory(sync2.toolbarSelection);
   if (inventoryIndex == -1) return;
