@@ -2,10 +2,13 @@
 // bots' JSON lines and the exit codes.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,14 +50,16 @@ class EndToEnd : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::unique_ptr<Process> StartServer() {
-    auto server = std::make_unique<Process>(
-        std::vector<std::string>{kVoxsand, "--dedicated", "--port", std::to_string(port_), "--data-dir",
-                                 (dir_ / "data").string()},
-        dir_, "server");
+  std::unique_ptr<Process> StartServer(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv{kVoxsand, "--dedicated", "--port", std::to_string(port_), "--data-dir",
+                                  (dir_ / "data").string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    auto server = std::make_unique<Process>(argv, dir_, "server");
     EXPECT_TRUE(server->WaitForStderr("server listening on UDP port", 10s)) << server->Stderr();
     return server;
   }
+
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
   std::filesystem::path dir_;
   uint16_t port_ = 0;
@@ -146,6 +151,125 @@ TEST_F(EndToEnd, ACharacterComesBackAsItWasLeft) {
   auto spawned = std::find_if(second.begin(), second.end(), [](const auto& e) { return e["event"] == "spawned"; });
   ASSERT_NE(spawned, second.end()) << back.Stdout();
   EXPECT_EQ((*spawned)["inventory"], FinalInventory(first));
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
+}
+
+// The complete lines printed so far: the one being written is left for the next look.
+std::vector<nlohmann::json> CompleteJsonLines(std::string text) {
+  text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+  return JsonLines(text);
+}
+
+// Waits until bot 0's events so far satisfy `done`; false after the deadline.
+bool WaitForEvents(const Process& bots, std::chrono::milliseconds deadline,
+                   const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
+  auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done(EventsOf(CompleteJsonLines(bots.Stdout()), 0))) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+int64_t TotalOf(const nlohmann::json& inventory, const std::string& name) {
+  int64_t total = 0;
+  for (const auto& slot : inventory) {
+    if (!slot.is_null() && slot["name"] == name) total += slot["amount"].get<int64_t>();
+  }
+  return total;
+}
+
+const nlohmann::json* FirstEvent(const std::vector<nlohmann::json>& events, const std::string& name) {
+  auto it = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e["event"] == name; });
+  return it == events.end() ? nullptr : &*it;
+}
+
+TEST_F(EndToEnd, AMinerBreaksTheVoxelAheadAndPicksUpWhatItDrops) {
+  auto server = StartServer();
+  Process miner({kBots, "--connect", Address(), "--name", "Digger", "--scenario", "mine", "--duration", "60"}, dir_,
+                "miner");
+  // Done when a voxel was mined and the inventory holds more of its item than at the spawn. The
+  // voxel templates drop the item named after their kind: VoxelGrass drops Grass.
+  auto pickedUp = [](const std::vector<nlohmann::json>& events) {
+    const nlohmann::json* spawned = FirstEvent(events, "spawned");
+    const nlohmann::json* mined = FirstEvent(events, "mined");
+    if (spawned == nullptr || mined == nullptr) return false;
+    const std::string item = (*mined)["tag"].get<std::string>().substr(std::string("Voxel").size());
+    return TotalOf(FinalInventory(events), item) > TotalOf((*spawned)["inventory"], item);
+  };
+  ASSERT_TRUE(WaitForEvents(miner, 30s, pickedUp)) << miner.Stdout() << miner.Stderr();
+  auto events = EventsOf(CompleteJsonLines(miner.Stdout()), 0);
+  const nlohmann::json& mined = *FirstEvent(events, "mined");
+  EXPECT_GT(mined["cell"][1].get<int>(), 19) << mined;  // never the bottom layer
+  EXPECT_NE(mined["tag"], "VoxelWater") << mined;
+  const nlohmann::json* picked = FirstEvent(events, "picked");
+  ASSERT_NE(picked, nullptr) << miner.Stdout();
+  EXPECT_EQ((*picked)["name"], mined["tag"].get<std::string>().substr(5));
+  miner.Signal(SIGTERM);
+  miner.Wait(10s);
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
+}
+
+TEST_F(EndToEnd, WalkersAndBuildersActThroughTheServer) {
+  // Debug lines carry the server's refusals of implausible moves.
+  auto server = StartServer({"--log-level", "debug"});
+  struct Row {
+    std::string scenario;
+    std::function<void(const std::vector<nlohmann::json>& events)> check;
+  };
+  const Row rows[] = {
+      {"walk",
+       [&](const std::vector<nlohmann::json>& events) {
+         const nlohmann::json* spawned = FirstEvent(events, "spawned");
+         ASSERT_NE(spawned, nullptr);
+         size_t reports = std::count_if(events.begin(), events.end(), [](const auto& e) {
+           return e["event"] == "voxels" && e["count"].template get<int>() > 0;
+         });
+         EXPECT_GE(reports, 3u);  // once a second over 5 s, each with the voxels in view
+         // The server kept the moves: the character comes back where it walked to, on a voxel's
+         // top face, and at most a few moves were refused on the way.
+         Process back({kBots, "--connect", Address(), "--name", "Runner_walk", "--scenario", "idle", "--duration",
+                       "1"},
+                      dir_, "back");
+         ASSERT_EQ(back.Wait(20s), 0);
+         const auto backEvents = EventsOf(JsonLines(back.Stdout()), 0);
+         const nlohmann::json* there = FirstEvent(backEvents, "spawned");
+         ASSERT_NE(there, nullptr) << back.Stdout();
+         const auto& from = (*spawned)["position"];
+         const auto& to = (*there)["position"];
+         EXPECT_GT(std::hypot(to[0].get<double>() - from[0].get<double>(), to[2].get<double>() - from[2].get<double>()),
+                   5.0)
+             << from << " " << to;
+         const double feet = to[1].get<double>() - 0.5;
+         EXPECT_EQ(feet, std::round(feet)) << to;
+         size_t refused = 0;
+         const std::string log = server->Stderr();
+         for (size_t at = log.find("Runner_walk: move from"); at != std::string::npos;
+              at = log.find("Runner_walk: move from", at + 1)) {
+           ++refused;
+         }
+         EXPECT_LE(refused, 3u) << log;
+       }},
+      {"build",
+       [&](const std::vector<nlohmann::json>& events) {
+         const nlohmann::json* placed = FirstEvent(events, "placed");
+         ASSERT_NE(placed, nullptr);
+         EXPECT_EQ((*placed)["cell"].size(), 3u);
+         // The block came out of the inventory: the default single Stone of toolbar slot 0.
+         EXPECT_EQ(TotalOf(FinalInventory(events), "Stone"), 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scenario);
+    Process bots({kBots, "--connect", Address(), "--name", "Runner_" + row.scenario, "--scenario", row.scenario,
+                  "--duration", "5"},
+                 dir_, row.scenario);
+    ASSERT_EQ(bots.Wait(30s), 0) << bots.Stderr();
+    EXPECT_EQ(bots.Stderr(), "");  // no warning from the game's client code
+    row.check(EventsOf(JsonLines(bots.Stdout()), 0));
+  }
   server->Signal(SIGTERM);
   EXPECT_EQ(server->Wait(10s), 0);
 }

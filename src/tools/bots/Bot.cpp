@@ -5,7 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/EnetConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/core/Tuning.h"
+#include "BuildScenario.h"
+#include "MineScenario.h"
+#include "WalkScenario.h"
 #include "game/entities/Player.h"
+#include "game/world/WorldRegistry.h"
 
 namespace vox {
 
@@ -33,6 +38,7 @@ void Bot::Start() {
 }
 
 void Bot::OnObjectSpawned(NetworkIdentity& identity) {
+  if (world_) world_->OnObjectSpawned(identity);
   auto* player = identity.Object().GetComponent<Player>();
   if (player == nullptr) return;
   if (identity.isLocalPlayer) {
@@ -43,10 +49,12 @@ void Bot::OnObjectSpawned(NetworkIdentity& identity) {
 }
 
 void Bot::OnObjectDestroyed(NetworkIdentity& identity) {
+  if (world_) world_->OnObjectDestroyed(identity);
   auto* player = identity.Object().GetComponent<Player>();
   if (player == nullptr) return;
   if (player == player_) {
     player_ = nullptr;
+    world_.reset();
     return;
   }
   output_.Event(index_, "unobserved", {{"netId", identity.netId}});
@@ -66,6 +74,23 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
   WatchList(player, "equipment", player.equipment());
   WatchList(player, "craftingItems", player.craftingItems());
   nextAction_ = output_.SecondsSinceStart() + 0.25;
+  nextVoxelsReport_ = output_.SecondsSinceStart() + 1.0;
+  world_ = MakeWorldScenario(player);
+}
+
+std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
+  if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build) return nullptr;
+  // The client has no world generator: the layers come from the same tuning values the server
+  // reads (a server started with other values would need the bots started with them too).
+  const Tuning* tuning = GetScene().tuning;
+  ObservedWorld world(GetScene(), tuning != nullptr ? tuning->GetInt("WorldGenerator.bottom") : 19,
+                      tuning != nullptr ? tuning->GetInt("WorldGenerator.top") : 48);
+  ScenarioContext context{index_, output_, random_};
+  switch (scenario_) {
+    case Scenario::Walk: return std::make_unique<WalkScenario>(context, player, world);
+    case Scenario::Mine: return std::make_unique<MineScenario>(context, player, world);
+    default: return std::make_unique<BuildScenario>(context, player, world);
+  }
 }
 
 void Bot::WatchList(Player& player, const char* listName, SyncListItem& list) {
@@ -77,6 +102,7 @@ void Bot::WatchList(Player& player, const char* listName, SyncListItem& list) {
                    {"index", index},
                    {"name", item.valid ? nlohmann::ordered_json(item.name) : nlohmann::ordered_json(nullptr)},
                    {"amount", item.amount}});
+    if (world_ && &list == &player.inventory()) world_->OnInventoryChanged();
   });
 }
 
@@ -89,11 +115,20 @@ void Bot::SampleTraffic() {
   bytesOut_ = host->totalSentData;
 }
 
+void Bot::ReportVoxels(double now) {
+  if (now < nextVoxelsReport_) return;
+  nextVoxelsReport_ += 1.0;
+  if (nextVoxelsReport_ <= now) nextVoxelsReport_ = now + 1.0;  // after a stall: once, not a burst
+  output_.Event(index_, "voxels", {{"count", WorldRegistry::Of(GetScene()).voxels.size()}});
+}
+
 void Bot::Update() {
   SampleTraffic();
-  if (scenario_ != Scenario::Inventory || player_ == nullptr || done_ || leaveStart_) return;
+  if (player_ == nullptr || done_ || leaveStart_) return;
   double now = output_.SecondsSinceStart();
-  if (now < nextAction_) return;
+  ReportVoxels(now);
+  if (world_) world_->Update(GetScene().clock.time, static_cast<float>(GetScene().clock.deltaTime));
+  if (scenario_ != Scenario::Inventory || now < nextAction_) return;
   nextAction_ = now + 0.25;
   RandomInventoryAction(*player_);
 }
@@ -151,6 +186,7 @@ void Bot::OnSessionConnectFailed(const std::string& reason) {
 
 void Bot::Leave() {
   if (done_ || leaveStart_) return;
+  if (world_) world_->Stop();
   NetworkManagerSandbox& session = Session();
   NetConnection* connection = session.Client().Connection();
   if (session.Client().Connected() && connection != nullptr && connection->IsOpen()) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BotOutput.h"
+#include "WorldScenario.h"
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/data/SyncListItem.h"
@@ -17,7 +18,7 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build };
 
 class NetworkIdentity;
 class Player;
@@ -64,6 +65,8 @@ class Bot : public Component, public SessionListener {
   void WatchList(Player& player, const char* listName, SyncListItem& list);
   void RandomInventoryAction(Player& player);
   void SampleTraffic();
+  void ReportVoxels(double now);
+  std::unique_ptr<WorldScenario> MakeWorldScenario(Player& player);
 
   int index_;
   Scenario scenario_;
@@ -79,6 +82,9 @@ class Bot : public Component, public SessionListener {
   bool done_ = false;
   Player* player_ = nullptr;
   double nextAction_ = 0.0;
+  double nextVoxelsReport_ = 0.0;
+  // Walk, mine and build: made when the player arrives, dropped when it goes.
+  std::unique_ptr<WorldScenario> world_;
   uint64_t bytesIn_ = 0;
   uint64_t bytesOut_ = 0;
   std::mt19937 random_;

@@ -1,0 +1,18 @@
+#pragma once
+// Pointing a bot's view: yaw and pitch are set so that the player's look ray (from EyePosition()
+// along LookDirection()) goes through a point, and the physics ray the game itself casts tells
+// what that ray hits first.
+#include <glm/vec3.hpp>
+
+namespace vox {
+
+class GameObject;
+class Player;
+
+// Turns the player's view to the point; a point at the eye leaves the view as it was.
+void AimAt(Player& player, glm::vec3 point);
+// True when the look ray within the player's click range hits a collider of `target` before
+// anything else, i.e. when a click now acts on `target`.
+bool AimsAt(const Player& player, const GameObject& target);
+
+}  // namespace vox
