@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <csignal>
 #include <functional>
 #include <sstream>
@@ -14,7 +16,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tuning.h"
+#include "game/persistence/WorldFile.h"
+#include "game/session/NetworkManagerSandbox.h"
+#include "game/session/SessionScene.h"
+#include "game/world/WorldRegistry.h"
 #include "support/Process.h"
+#include "support/Pump.h"
 
 namespace vox {
 namespace {
@@ -306,6 +316,58 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   Process second({kVoxsand, "--dedicated", "--port", std::to_string(port_), "--data-dir", dataDir}, dir_, "second");
   EXPECT_EQ(second.Wait(10s), 2);
   EXPECT_NE(second.Stderr().find("in use"), std::string::npos) << second.Stderr();
+}
+
+// The world survives the server: a bot digs, the server stops gracefully and writes the hole into
+// world.bin, and a restarted server serves the world with the hole in it.
+TEST_F(EndToEnd, AHoleDugBeforeAStopIsStillThereAfterARestart) {
+  auto server = StartServer();
+  Process miner({kBots, "--connect", Address(), "--name", "Digger", "--scenario", "mine", "--duration", "60"}, dir_,
+                "miner");
+  ASSERT_TRUE(WaitForEvents(miner, 30s, [](const auto& events) { return FirstEvent(events, "mined") != nullptr; }))
+      << miner.Stdout() << miner.Stderr();
+  const nlohmann::json cell = (*FirstEvent(EventsOf(CompleteJsonLines(miner.Stdout()), 0), "mined"))["cell"];
+  server->Signal(SIGTERM);
+  ASSERT_EQ(server->Wait(10s), 0) << server->Stderr();
+  EXPECT_NE(server->Stderr().find("saved game world"), std::string::npos);
+  miner.Signal(SIGTERM);
+  miner.Wait(10s);
+
+  // The file holds the hole as an "Air" entry.
+  const auto worldFile = dir_ / "data" / "Database" / "world.bin";
+  std::ifstream in(worldFile, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  bool hole = false;
+  WorldFile::Read(bytes, [](const WorldHeader&, int32_t) {},
+                  [&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
+                    hole = hole || (tag == "Air" && nlohmann::json::array({x, y, z}) == cell);
+                  });
+  EXPECT_TRUE(hole) << cell;
+
+  // Restarted, the server loads the change and a client standing there sees no voxel in the cell.
+  auto again = StartServer();
+  EXPECT_TRUE(again->WaitForStderr("loaded world", 10s)) << again->Stderr();
+  Tuning tuning;
+  tuning.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
+  Scene scene;
+  scene.tuning = &tuning;
+  NetworkManagerSandbox& client = CreateSessionObjects(scene, (dir_ / "client").string());
+  client.id = "Digger";
+  client.networkAddress = Address();
+  ASSERT_TRUE(client.StartClient());
+  const CellKey dug{cell[0].get<int32_t>(), cell[1].get<int32_t>(), cell[2].get<int32_t>()};
+  WorldRegistry& seen = WorldRegistry::Of(scene);
+  auto columnSeen = [&] {
+    for (int32_t y = 19; y < dug.y; ++y) {
+      if (seen.VoxelAt(CellKey{dug.x, y, dug.z}) != nullptr) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { scene.RunFrame(0.02); }, columnSeen, 10s));
+  EXPECT_EQ(seen.VoxelAt(dug), nullptr);
+  client.StopClient();
+  again->Signal(SIGTERM);
+  EXPECT_EQ(again->Wait(10s), 0);
 }
 
 TEST_F(EndToEnd, WithoutADisplayTheProgramBecomesADedicatedServer) {
