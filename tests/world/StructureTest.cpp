@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Fnv1a.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/world/WorldRandom.h"
 #include "world/WorldFixture.h"
 
@@ -39,6 +40,11 @@ TEST_F(StructureTest, TheBoxMustStayUnderTheTopBeFreeOfVoxelsAndLieInLiveChunks)
   world_->VoxelGenerateAt(0, 30, 0);
   EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 0, 28, 0));
   EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 100, 30, 0));  // no chunk there
+  // Nor around a player's body.
+  GameObject& player = AddPlayer({5.0f, 33.0f, 5.0f});
+  player.AddComponent<CapsuleCollider>().center = glm::vec3(0.0f, 0.9f, 0.0f);
+  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 5, 32, 5));
+  EXPECT_TRUE(world_->CanFitStructureAt(pillar_, 7, 32, 5));
 }
 
 TEST_F(StructureTest, AnEvenWidthLeansToMinusX) {

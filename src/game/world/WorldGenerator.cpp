@@ -10,6 +10,7 @@
 #include "engine/core/Tuning.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/world/WorldRandom.h"
 #include "game/world/WorldRegistry.h"
 
@@ -323,7 +324,13 @@ bool WorldGenerator::CanFitStructureAt(const Structure& st, int32_t x, int32_t y
       }
     }
   }
-  return true;
+  // Nor where a player stands: a tree grown around someone would shut them in.
+  const PhysicsWorld* physics = PhysicsWorld::Find(GetScene());
+  const glm::vec3 low(static_cast<float>(x - st.width / 2) - 0.5f, static_cast<float>(y) - 0.5f,
+                      static_cast<float>(z - st.depth / 2) - 0.5f);
+  const glm::vec3 size(static_cast<float>(st.width), static_cast<float>(st.height), static_cast<float>(st.depth));
+  return physics == nullptr ||
+         !physics->CheckBox(low + size * 0.5f, size * 0.5f, structureBlockingLayers, Triggers::Ignore);
 }
 
 void WorldGenerator::SpawnStructureAt(const Structure* st, int32_t x, int32_t y, int32_t z, GameObject* parent) {

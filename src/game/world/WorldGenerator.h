@@ -44,6 +44,8 @@ class WorldGenerator : public Component {
   int32_t viewRangeInChunks = 5;
   ChunkSettings chunkSettings;
   std::vector<StructureSpawnInfo> structures;
+  // Layers of the colliders (players) that a structure's box must not overlap.
+  uint32_t structureBlockingLayers = 1u << 0;
   // Indexed by VoxelKind.
   std::array<VoxelTemplate, 9> catalogue{};
 
