@@ -13,8 +13,18 @@ uint32_t TemplateRegistry::Register(const std::string& name, Builder builder) {
   }
   nlohmann::json authored = nlohmann::json::object();
   if (auto it = pendingAuthored_.find(name); it != pendingAuthored_.end()) authored = it->second;
-  entries_.push_back(Entry{name, id, std::move(builder), std::move(authored)});
+  Entry& entry = entries_.emplace_back();
+  entry.name = name;
+  entry.assetId = id;
+  entry.builder = std::move(builder);
+  SetAuthored(entry, std::move(authored));
   return id;
+}
+
+void TemplateRegistry::SetAuthored(Entry& entry, nlohmann::json authored) {
+  entry.tag = authored.value("tag", std::string());
+  entry.layer = authored.value("layer", 0);
+  entry.authored = std::move(authored);
 }
 
 void TemplateRegistry::LoadAuthored(const nlohmann::json& document) {
@@ -23,7 +33,7 @@ void TemplateRegistry::LoadAuthored(const nlohmann::json& document) {
     if (!values.is_object()) throw TemplateError("authored values of " + name + " must be an object");
     pendingAuthored_[name] = values;
     for (auto& entry : entries_) {
-      if (entry.name == name) entry.authored = values;
+      if (entry.name == name) SetAuthored(entry, values);
     }
   }
 }
@@ -56,8 +66,8 @@ GameObject* TemplateRegistry::Instantiate(Scene& scene, uint32_t assetId, glm::v
   object.assetId = assetId;
   object.transform.position = position;
   object.transform.rotation = rotation;
-  object.tag = entry->authored.value("tag", std::string());
-  object.layer = entry->authored.value("layer", 0);
+  object.tag = entry->tag;
+  object.layer = entry->layer;
   entry->builder(object, entry->authored);
   return &object;
 }

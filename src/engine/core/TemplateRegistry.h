@@ -33,6 +33,11 @@ class TemplateRegistry {
     uint32_t assetId;
     Builder builder;
     nlohmann::json authored;
+    // "tag" and "layer" of `authored`, read once when the values are set: Instantiate applies
+    // them to every object, and looking them up in JSON each time cost more than the rest of
+    // making a small object.
+    std::string tag;
+    int layer = 0;
   };
 
   // Registers a template; returns its asset id. Throws TemplateError when the name is taken or
@@ -53,6 +58,8 @@ class TemplateRegistry {
                           glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) const;
 
  private:
+  static void SetAuthored(Entry& entry, nlohmann::json authored);
+
   std::vector<Entry> entries_;
   std::map<std::string, nlohmann::json> pendingAuthored_;
 };

@@ -24,6 +24,11 @@ const std::vector<NetworkBehaviour*>& NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
     behaviours_ = Object().GetComponents<NetworkBehaviour>();
     behavioursKnown_ = true;
+    // They would each look for their object's identity at their first use; an object has one,
+    // so the answer is known here.
+    for (NetworkBehaviour* behaviour : behaviours_) {
+      if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
+    }
   }
   return behaviours_;
 }
