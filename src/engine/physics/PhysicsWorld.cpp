@@ -163,6 +163,7 @@ void PhysicsWorld::Retire() {
   freeStatics_.clear();
   staticCount_ = 0;
   list_.clear();
+  listShapes_.clear();
   listStatics_.clear();
   cells_.Clear();
   steppers_.clear();
@@ -184,11 +185,13 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.world_ = this;
   collider.inGrid_ = false;
   collider.useSnapshot_ = collider.static_;
+  // A static collider's shape as registered: kept by its grid entry, or next to it in the
+  // moving list.
+  const WorldShape shape = collider.static_ ? collider.Shape() : WorldShape{};
   if (collider.static_) {
-    collider.snapshot_ = collider.Shape();
     Cell min;
     Cell max;
-    if (CellsCovered(collider.snapshot_, min, max)) {
+    if (CellsCovered(shape, min, max)) {
       uint32_t index;
       if (!freeStatics_.empty()) {
         index = freeStatics_.back();
@@ -197,7 +200,7 @@ void PhysicsWorld::Register(Collider& collider) {
         index = static_cast<uint32_t>(statics_.size());
         statics_.emplace_back();
       }
-      statics_[index] = StaticEntry{collider.snapshot_, &collider, 0};
+      statics_[index] = StaticEntry{shape, &collider, 0};
       ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
       if (staticCount_ == 0) {
         content_ = CellBox{min, max};
@@ -215,13 +218,14 @@ void PhysicsWorld::Register(Collider& collider) {
   }
   collider.slot_ = static_cast<uint32_t>(list_.size());
   list_.push_back(&collider);
+  listShapes_.push_back(shape);
   if (collider.static_) listStatics_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.world_ != this) return;
   triggerTracker_.Forget(collider);
-  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(collider.snapshot_.Bounds());
+  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(RegisteredShape(collider).Bounds());
   if (collider.inGrid_) {
     uint32_t index = collider.slot_;
     Cell min;
@@ -238,8 +242,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
   } else {
     Collider* last = list_.back();
     list_[collider.slot_] = last;
+    listShapes_[collider.slot_] = listShapes_.back();
     last->slot_ = collider.slot_;
     list_.pop_back();
+    listShapes_.pop_back();
     if (collider.useSnapshot_) listStatics_.erase(std::find(listStatics_.begin(), listStatics_.end(), &collider));
   }
   collider.world_ = nullptr;
@@ -297,8 +303,9 @@ template <class Visit>
 void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
   ++stamp_;
   if (!ForEachInGrid(min, max, visit)) return;
-  for (Collider* collider : list_) {
-    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+  for (size_t i = 0; i < list_.size(); ++i) {
+    Collider* collider = list_[i];
+    WorldShape shape = ListShape(i);
     if (BoundsTouch(shape, min, max) && !visit(*collider, shape)) return;
   }
 }
@@ -382,8 +389,13 @@ void PhysicsWorld::CollectOverlaps(const Collider& self, const WorldShape& own, 
   }
 }
 
-WorldShape PhysicsWorld::ListShape(const Collider& collider) {
-  return collider.useSnapshot_ ? collider.snapshot_ : collider.Shape();
+WorldShape PhysicsWorld::ListShape(size_t index) const {
+  const Collider& collider = *list_[index];
+  return collider.useSnapshot_ ? listShapes_[index] : collider.Shape();
+}
+
+const WorldShape& PhysicsWorld::RegisteredShape(const Collider& collider) const {
+  return collider.inGrid_ ? statics_[collider.slot_].shape : listShapes_[collider.slot_];
 }
 
 void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask,
@@ -396,7 +408,8 @@ void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max
   ++stamp_;
   ForEachInGrid(min, max, keep);
   for (Collider* collider : listStatics_) {
-    if (BoundsTouch(collider->snapshot_, min, max)) keep(*collider, collider->snapshot_);
+    const WorldShape& shape = listShapes_[collider->slot_];
+    if (BoundsTouch(shape, min, max)) keep(*collider, shape);
   }
 }
 
@@ -463,8 +476,9 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
 
   // The moving list first: its nearest hit can end the grid walk early.
   glm::dvec3 inverse(d.x != 0.0 ? 1.0 / d.x : 0.0, d.y != 0.0 ? 1.0 / d.y : 0.0, d.z != 0.0 ? 1.0 / d.z : 0.0);
-  for (Collider* collider : list_) {
-    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+  for (size_t i = 0; i < list_.size(); ++i) {
+    Collider* collider = list_[i];
+    WorldShape shape = ListShape(i);
     if (RayNearBounds(shape, o, d, inverse, r, reach)) consider(*collider, shape);
   }
 

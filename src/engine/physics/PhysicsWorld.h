@@ -154,8 +154,11 @@ class PhysicsWorld : public Component {
   // grid's when gridOnly (the trigger tracking sorts the moving list itself).
   void CollectOverlaps(const Collider& self, const WorldShape& own, uint32_t layerMask, bool includeTriggers,
                        bool skipOwnObject, bool gridOnly, std::vector<Collider*>& out) const;
-  // The shape a query tests for a collider of the moving list: a static one's as registered.
-  static WorldShape ListShape(const Collider& collider);
+  // The shape a query tests for the collider at this index of the moving list: a static one's as
+  // registered.
+  WorldShape ListShape(size_t index) const;
+  // A registered static collider's shape as registered.
+  const WorldShape& RegisteredShape(const Collider& collider) const;
   // ForEachNear's grid part: the static entries in the cells of the box, each once per stamp.
   template <class Visit>
   bool ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, Visit& visit) const;
@@ -179,6 +182,10 @@ class PhysicsWorld : public Component {
   std::vector<uint32_t> freeStatics_;
   size_t staticCount_ = 0;
   std::vector<Collider*> list_;  // the moving list
+  // Parallel to list_: a static collider's shape as registered (unused for moving ones). Kept
+  // here rather than on every collider: the tens of thousands of voxels in the grid have theirs
+  // in their grid entry.
+  std::vector<WorldShape> listShapes_;
   std::vector<Collider*> listStatics_;  // the static colliders in the moving list
   CellBox content_{};            // covers every cell in use (grown, and reset when the grid empties)
   std::vector<PhysicsStepper*> steppers_;
