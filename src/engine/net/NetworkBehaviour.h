@@ -71,10 +71,11 @@ class NetworkBehaviour : public Component, public SyncListSink {
  private:
   friend class NetworkIdentity;
   mutable NetworkIdentity* identity_ = nullptr;
-  uint32_t dirtyBits_ = 0;
   // Made by the first RegisterList: most networked components (every voxel) have no list, and
   // an empty vector in each would cost more than the pointer.
   std::unique_ptr<std::vector<SyncListBase*>> lists_;
+  // Last, so that a derived component's first small fields fill the space after it.
+  uint32_t dirtyBits_ = 0;
 };
 
 }  // namespace vox
