@@ -200,7 +200,7 @@ void PhysicsWorld::Register(Collider& collider) {
         index = static_cast<uint32_t>(statics_.size());
         statics_.emplace_back();
       }
-      statics_[index] = StaticEntry{shape, &collider, 0};
+      statics_[index] = StaticEntry{shape, 0, &collider};
       ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
       if (staticCount_ == 0) {
         content_ = CellBox{min, max};
@@ -255,6 +255,14 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 // [SECTION] broadphase
 
+void PhysicsWorld::NextStamp() const {
+  if (++stamp_ != 0) return;
+  // Wrapped after 2^32 queries: an entry last tested long ago could carry the new stamp and be
+  // skipped, so every entry starts afresh (0 is never a query's stamp).
+  for (const StaticEntry& entry : statics_) entry.stamp = 0;
+  stamp_ = 1;
+}
+
 template <class Visit>
 bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
   ++stats_.cellsVisited;
@@ -301,7 +309,7 @@ bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, V
 
 template <class Visit>
 void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
-  ++stamp_;
+  NextStamp();
   if (!ForEachInGrid(min, max, visit)) return;
   for (size_t i = 0; i < list_.size(); ++i) {
     Collider* collider = list_[i];
@@ -382,7 +390,7 @@ void PhysicsWorld::CollectOverlaps(const Collider& self, const WorldShape& own, 
     return true;
   };
   if (gridOnly) {
-    ++stamp_;
+    NextStamp();
     ForEachInGrid(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
   } else {
     ForEachNear(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
@@ -405,7 +413,7 @@ void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max
     if (&collider.Object() != exclude && collider.Selected(layerMask, false)) out.push_back(shape);
     return true;
   };
-  ++stamp_;
+  NextStamp();
   ForEachInGrid(min, max, keep);
   for (Collider* collider : listStatics_) {
     const WorldShape& shape = listShapes_[collider->slot_];
@@ -456,7 +464,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   glm::dvec3 o(origin);
   double r = radius;
   double reach = maxDistance;  // may be infinite
-  ++stamp_;
+  NextStamp();
 
   Collider* bestCollider = nullptr;
   ShapeHit best;

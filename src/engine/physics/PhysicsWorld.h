@@ -136,8 +136,10 @@ class PhysicsWorld : public Component {
   // A static collider in the grid, as registered.
   struct StaticEntry {
     WorldShape shape;
+    // The last query that tested it: once per query however many cells. 32 bits, in the space
+    // after the shape, keep an entry at 48 bytes (NextStamp handles the wrap).
+    mutable uint32_t stamp = 0;
     Collider* collider = nullptr;  // nullptr: a free entry
-    mutable uint64_t stamp = 0;    // last query that tested it: once per query however many cells
   };
 
   void Register(Collider& collider);
@@ -191,7 +193,9 @@ class PhysicsWorld : public Component {
   std::vector<PhysicsStepper*> steppers_;
   RigidBodyStepper bodies_;
   TriggerTracker triggerTracker_;
-  mutable uint64_t stamp_ = 0;
+  // A new stamp for a query.
+  void NextStamp() const;
+  mutable uint32_t stamp_ = 0;
   mutable QueryStats stats_;
 };
 
