@@ -33,7 +33,7 @@ std::optional<Int> RoundChecked(double value) {
 
 }  // namespace
 
-std::optional<int32_t> RoundToInt(double value) { return RoundChecked<int32_t>(value); }
+std::optional<int32_t> RoundToIntAnyValue(double value) { return RoundChecked<int32_t>(value); }
 std::optional<int64_t> RoundToInt64(double value) { return RoundChecked<int64_t>(value); }
 
 }  // namespace vox
