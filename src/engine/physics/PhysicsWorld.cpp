@@ -45,15 +45,16 @@ std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
 int32_t& At(Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 int32_t At(const Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 
-// The cells whose insides the shape's box meets, [floor(min), ceil(max) - 1] per axis (at least
-// one cell for a flat box). False when the shape is not finite, too far out or too large.
-bool CellsCovered(const WorldShape& shape, Cell& min, Cell& max) {
+// The cells whose insides the shape's box meets, [floor(min + shift), ceil(max + shift) - 1] per
+// axis with the grid's cell shift (at least one cell for a flat box). False when the shape is not
+// finite, too far out or too large.
+bool CellsCovered(const WorldShape& shape, double cellShift, Cell& min, Cell& max) {
   if (!shape.finite) return false;
   Aabb bounds = shape.Bounds();
   double cells = 1.0;
   for (int i = 0; i < 3; ++i) {
-    double lo = std::floor(static_cast<double>(bounds.min[i]));
-    double hi = std::max(lo, std::ceil(static_cast<double>(bounds.max[i])) - 1.0);
+    double lo = std::floor(static_cast<double>(bounds.min[i]) + cellShift);
+    double hi = std::max(lo, std::ceil(static_cast<double>(bounds.max[i]) + cellShift) - 1.0);
     if (lo < -kGridLimit || hi > kGridLimit) return false;
     cells *= hi - lo + 1.0;
     At(min, i) = static_cast<int32_t>(lo);
@@ -179,6 +180,22 @@ void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
 // [SECTION] registration
 
+bool PhysicsWorld::SetCellShift(double shift) {
+  if (!(shift >= 0.0 && shift < 1.0)) {
+    spdlog::warn("grid cell shift {} refused: it must lie in [0, 1)", shift);
+    return false;
+  }
+  if (shift == cellShift_) return true;
+  // The statics are listed by the cells of the old shift, and their shapes as registered must
+  // stay what they are (Collider::UpdateStatic), so they cannot simply be listed again.
+  if (staticCount_ > 0 || !listStatics_.empty()) {
+    spdlog::warn("grid cell shift not changed: static colliders are registered already");
+    return false;
+  }
+  cellShift_ = shift;
+  return true;
+}
+
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.world_ == this || !serving_) return;
   if (collider.world_ != nullptr) collider.world_->Unregister(collider);
@@ -191,7 +208,7 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider.static_) {
     Cell min;
     Cell max;
-    if (CellsCovered(shape, min, max)) {
+    if (CellsCovered(shape, cellShift_, min, max)) {
       uint32_t index;
       if (!freeStatics_.empty()) {
         index = freeStatics_.back();
@@ -230,7 +247,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     uint32_t index = collider.slot_;
     Cell min;
     Cell max;
-    CellsCovered(statics_[index].shape, min, max);  // the cells it was listed in
+    CellsCovered(statics_[index].shape, cellShift_, min, max);  // the cells it was listed in
     ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, index); });
     statics_[index] = StaticEntry{};
     freeStatics_.push_back(index);
@@ -283,8 +300,8 @@ bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, V
     double hi[3];
     double cells = 1.0;
     for (int i = 0; i < 3; ++i) {
-      lo[i] = std::max(std::floor(min[i]), static_cast<double>(At(content_.min, i)));
-      hi[i] = std::min(std::floor(max[i]), static_cast<double>(At(content_.max, i)));
+      lo[i] = std::max(std::floor(min[i] + cellShift_), static_cast<double>(At(content_.min, i)));
+      hi[i] = std::min(std::floor(max[i] + cellShift_), static_cast<double>(At(content_.max, i)));
       cells *= std::max(hi[i] - lo[i] + 1.0, 0.0);
     }
     if (cells > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
@@ -493,20 +510,22 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   if (staticCount_ > 0) {
     // A sphere cast reaches boxes in cells up to ceil(radius) away from the cells its centre crosses.
     double margin = r > 0.0 ? std::ceil(r) : 0.0;
+    // The ray in cell coordinates (a shift does not change the distances along it).
+    const glm::dvec3 g = o + glm::dvec3(cellShift_);
     double t0 = 0.0;
     double t1 = reach;
     for (int i = 0; i < 3; ++i) {
       double lo = static_cast<double>(At(content_.min, i)) - margin;
       double hi = static_cast<double>(At(content_.max, i)) + 1.0 + margin;
       if (d[i] == 0.0) {
-        if (o[i] < lo || o[i] > hi) {
+        if (g[i] < lo || g[i] > hi) {
           t0 = 1.0;
           t1 = 0.0;
         }
         continue;
       }
-      double enter = (lo - o[i]) / d[i];
-      double exit = (hi - o[i]) / d[i];
+      double enter = (lo - g[i]) / d[i];
+      double exit = (hi - g[i]) / d[i];
       if (enter > exit) std::swap(enter, exit);
       t0 = std::max(t0, enter);
       t1 = std::min(t1, exit);
@@ -542,7 +561,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
           }
           VisitCell(c, consider);
         };
-        CellWalk walk(o, d, t0, t1);
+        CellWalk walk(g, d, t0, t1);
         if (m == 0) {
           visitOwn(walk.Current());
         } else {

@@ -101,6 +101,14 @@ class PhysicsWorld : public Component {
   void StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask, const GameObject* exclude,
                         std::vector<WorldShape>& out) const;
 
+  // Where the grid's cells sit on each axis: cell i is [i - shift, i + 1 - shift). 0 (the default)
+  // suits boxes that fill whole-number cells; 0.5 suits unit boxes centred on whole coordinates
+  // (the game's voxels), which are then listed in one cell each instead of straddling eight. The
+  // answers of queries do not depend on it, only their cost. Refused (false, with a warning) for a
+  // value outside [0, 1) and once static colliders are registered.
+  bool SetCellShift(double shift);
+  double CellShift() const { return cellShift_; }
+
   // Acceleration of every rigid body that uses gravity, in units per second squared.
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -180,6 +188,7 @@ class PhysicsWorld : public Component {
   const Scene* scene_ = nullptr;
   bool serving_ = false;  // holds the scene's table entry
   CellGrid cells_;        // cell -> indices into statics_
+  double cellShift_ = 0.0;
   std::vector<StaticEntry> statics_;
   std::vector<uint32_t> freeStatics_;
   size_t staticCount_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Tuning.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/world/WorldRandom.h"
 #include "game/world/WorldRegistry.h"
 
@@ -28,6 +29,10 @@ void WorldGenerator::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   registry_->chunks.clear();
   registry_->generator = this;
+  // Voxels are unit boxes centred on whole coordinates: a grid whose cells sit the same way lists
+  // each in one cell. Only possible before the first static collider; otherwise the grid stays as
+  // it is, which costs time and memory but changes no answer.
+  PhysicsWorld::Of(GetScene()).SetCellShift(0.5);
 }
 
 void WorldGenerator::OnDisable() {
