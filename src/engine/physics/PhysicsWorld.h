@@ -11,11 +11,12 @@
 //
 // Broadphase:
 //   - Static colliders (the voxels) sit in a hash grid of unit cells (CellGrid), listed in every
-//     cell their box covers: a unit box on an integer cell is in exactly one. Their shapes as
-//     registered are kept in a dense array of entries the cells point to; a query reads a collider
-//     itself (for its layer and trigger flag) only once its shape passed the exact test. A
-//     static collider whose box covers more than 64 cells, or lies beyond 2^24 from the origin,
-//     goes to the moving list instead, so one huge plate never fills millions of cells.
+//     cell their box covers: a unit box that fills a cell is in exactly one (SetCellShift says
+//     where the cells sit). Their shapes as registered are kept in a dense array of entries the
+//     cells point to; a query reads a collider itself (for its layer and trigger flag) only once
+//     its shape passed the exact test. A static collider whose box covers more than 64 cells,
+//     or lies beyond 2^24 from the origin, goes to the moving list instead, so one huge plate
+//     never fills millions of cells.
 //   - Everything else is in a plain list, tested by every query after a bounding-box check: meant
 //     for the few moving shapes.
 //   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
