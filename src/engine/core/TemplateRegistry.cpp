@@ -13,12 +13,20 @@ uint32_t TemplateRegistry::Register(const std::string& name, Builder builder) {
   }
   nlohmann::json authored = nlohmann::json::object();
   if (auto it = pendingAuthored_.find(name); it != pendingAuthored_.end()) authored = it->second;
-  Entry& entry = entries_.emplace_back();
-  entry.name = name;
-  entry.assetId = id;
-  entry.builder = std::move(builder);
+  Entry entry{name, id, std::move(builder), nlohmann::json()};
   SetAuthored(entry, std::move(authored));
+  entries_.push_back(std::move(entry));
   return id;
+}
+
+void TemplateRegistry::CheckAuthored(const std::string& name, const nlohmann::json& values) {
+  if (!values.is_object()) throw TemplateError("authored values of " + name + " must be an object");
+  if (values.contains("tag") && !values.at("tag").is_string()) {
+    throw TemplateError("authored tag of " + name + " must be a string");
+  }
+  if (values.contains("layer") && !values.at("layer").is_number_integer()) {
+    throw TemplateError("authored layer of " + name + " must be a whole number");
+  }
 }
 
 void TemplateRegistry::SetAuthored(Entry& entry, nlohmann::json authored) {
@@ -29,8 +37,9 @@ void TemplateRegistry::SetAuthored(Entry& entry, nlohmann::json authored) {
 
 void TemplateRegistry::LoadAuthored(const nlohmann::json& document) {
   if (!document.is_object()) throw TemplateError("authored templates must be an object of names");
+  // Every entry is checked before any is taken, so a refused document changes nothing.
+  for (const auto& [name, values] : document.items()) CheckAuthored(name, values);
   for (const auto& [name, values] : document.items()) {
-    if (!values.is_object()) throw TemplateError("authored values of " + name + " must be an object");
     pendingAuthored_[name] = values;
     for (auto& entry : entries_) {
       if (entry.name == name) SetAuthored(entry, values);

@@ -45,7 +45,9 @@ class TemplateRegistry {
   uint32_t Register(const std::string& name, Builder builder);
 
   // Sets the authored values of templates from {"Name": {...}, ...}; a name that has no template
-  // yet is kept and applies when it is registered.
+  // yet is kept and applies when it is registered. Throws TemplateError, and takes nothing, when
+  // any entry is not an object or has a tag that is not a string or a layer that is not a whole
+  // number.
   void LoadAuthored(const nlohmann::json& document);
 
   const Entry* Find(const std::string& name) const;
@@ -58,6 +60,9 @@ class TemplateRegistry {
                           glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) const;
 
  private:
+  // Throws TemplateError unless the values are an object whose tag (if any) is a string and
+  // whose layer (if any) is a whole number.
+  static void CheckAuthored(const std::string& name, const nlohmann::json& values);
   static void SetAuthored(Entry& entry, nlohmann::json authored);
 
   std::vector<Entry> entries_;
