@@ -4,8 +4,11 @@
 // authored one (seed, templates, trees), far from the origin so that every chunk is new land.
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,36 @@
 #include "game/session/WorldAssets.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldRegistry.h"
+
+// Live heap bytes, counted at every operator new and delete of this program as the allocator
+// hands them out (usable size plus the chunk's 8-byte header). mallinfo2 counted what the
+// allocator keeps cached for reuse as used, so its figure moved by a fifth with whatever ran
+// before in the same process; this one does not.
+namespace {
+std::atomic<int64_t> liveHeapBytes{0};
+
+int64_t HeapCost(void* block) { return static_cast<int64_t>(malloc_usable_size(block)) + 8; }
+
+void* CountedAlloc(size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  liveHeapBytes.fetch_add(HeapCost(block), std::memory_order_relaxed);
+  return block;
+}
+
+void CountedFree(void* block) {
+  if (block == nullptr) return;
+  liveHeapBytes.fetch_sub(HeapCost(block), std::memory_order_relaxed);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(size_t size) { return CountedAlloc(size); }
+void* operator new[](size_t size) { return CountedAlloc(size); }
+void operator delete(void* block) noexcept { CountedFree(block); }
+void operator delete[](void* block) noexcept { CountedFree(block); }
+void operator delete(void* block, size_t) noexcept { CountedFree(block); }
+void operator delete[](void* block, size_t) noexcept { CountedFree(block); }
 
 namespace vox {
 namespace {
@@ -90,10 +123,10 @@ void BM_MemoryPerVoxel(benchmark::State& state) {
     auto bench = std::make_unique<BenchWorld>();
     bench->Show(0, 0);  // first-use allocations (pools, tables) out of the measurement
     state.ResumeTiming();
-    size_t before = mallinfo2().uordblks;
+    int64_t before = liveHeapBytes.load();
     size_t voxelsBefore = WorldRegistry::Of(bench->scene).voxels.size();
     for (int32_t i = 0; i < 400; ++i) bench->Show(1000 + (i % 20) * 5, 1000 + (i / 20) * 5);
-    size_t after = mallinfo2().uordblks;
+    int64_t after = liveHeapBytes.load();
     size_t voxels = WorldRegistry::Of(bench->scene).voxels.size() - voxelsBefore;
     state.counters["voxels"] = static_cast<double>(voxels);
     state.counters["bytes/voxel"] = static_cast<double>(after - before) / static_cast<double>(voxels);

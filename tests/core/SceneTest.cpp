@@ -183,6 +183,30 @@ TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
   EXPECT_EQ(crate->transform.position, glm::vec3(1, 2, 3));
   EXPECT_EQ(weight, 7);
   EXPECT_EQ(registry.Instantiate(scene, 12345), nullptr);
+
+  // Values set again after registration reach the next objects.
+  registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Chest", "weight": 9}})"));
+  GameObject* chest = registry.Instantiate(scene, id);
+  EXPECT_EQ(chest->tag, "Chest");
+  EXPECT_EQ(chest->layer, 0);
+  EXPECT_EQ(weight, 9);
+}
+
+TEST(TemplateRegistry, AuthoredTagAndLayerOfTheWrongTypeAreRefusedAndChangeNothing) {
+  TemplateRegistry registry;
+  registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Box", "layer": 3}})"));
+  const uint32_t id = registry.Register("Crate", [](GameObject&, const nlohmann::json&) {});
+  for (const char* text : {R"({"Crate": {"tag": 5}})", R"({"Crate": {"layer": "top"}})", R"({"Crate": {"layer": 1.5}})",
+                           R"({"Barrel": {"tag": "Keg"}, "Crate": {"tag": null}})", R"({"Crate": []})"}) {
+    EXPECT_THROW(registry.LoadAuthored(nlohmann::json::parse(text)), TemplateError) << text;
+  }
+  Scene scene;
+  GameObject* crate = registry.Instantiate(scene, id);
+  EXPECT_EQ(crate->tag, "Box");
+  EXPECT_EQ(crate->layer, 3);
+  // The entry refused with the others was not kept for a later registration either.
+  registry.Register("Barrel", [](GameObject&, const nlohmann::json&) {});
+  EXPECT_EQ(registry.Find("Barrel")->tag, "");
 }
 
 }  // namespace

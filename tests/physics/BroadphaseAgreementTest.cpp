@@ -1,6 +1,7 @@
 // The world's answers equal those of testing every collider exactly, over many random queries in a
 // random field: the grid walk, its margin for sphere casts, its early stop and the cell
-// enumeration of overlaps miss nothing and report nothing twice.
+// enumeration of overlaps miss nothing and report nothing twice, with the grid's cells on whole
+// coordinates and shifted by half a cell (the game's voxels are centred on whole coordinates).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,11 +16,16 @@
 namespace vox {
 namespace {
 
-class RandomField : public testing::Test {
+class RandomField : public testing::TestWithParam<double> {
  protected:
   RandomField() : rng(12345) {
+    EXPECT_TRUE(t.World().SetCellShift(GetParam()));
     std::uniform_int_distribution<int> cell(0, 11);
-    for (int i = 0; i < 350; ++i) colliders.push_back(&t.Voxel(cell(rng), cell(rng), cell(rng), i % 3));
+    // Voxels both ways: filling whole-number cells and centred on whole coordinates.
+    for (int i = 0; i < 350; ++i) {
+      const int x = cell(rng), y = cell(rng), z = cell(rng);
+      colliders.push_back(i % 2 == 0 ? &t.Voxel(x, y, z, i % 3) : &t.CentredVoxel(x, y, z, i % 3));
+    }
     for (int i = 0; i < 6; ++i) colliders.push_back(&t.StaticBox(Point(), glm::vec3(Uniform(0.2f, 3.0f), Uniform(0.2f, 3.0f), Uniform(0.2f, 3.0f))));
     for (int i = 0; i < 4; ++i) colliders.push_back(&t.Sphere(Point(), Uniform(0.2f, 1.5f)));
     for (int i = 0; i < 4; ++i) colliders.push_back(&t.Capsule(Point(), Uniform(0.2f, 0.8f), Uniform(0.5f, 3.0f), 1));
@@ -60,7 +66,7 @@ class RandomField : public testing::Test {
   std::vector<Collider*> colliders;
 };
 
-TEST_F(RandomField, CastsAgreeWithTestingEveryCollider) {
+TEST_P(RandomField, CastsAgreeWithTestingEveryCollider) {
   int walked = 0;
   int hitCount = 0;
   for (int i = 0; i < 3000; ++i) {
@@ -90,12 +96,13 @@ TEST_F(RandomField, CastsAgreeWithTestingEveryCollider) {
   EXPECT_GT(hitCount, 1000);  // and the queries were not mostly empty
 }
 
-TEST_F(RandomField, OverlapsAgreeWithTestingEveryCollider) {
+TEST_P(RandomField, OverlapsAgreeWithTestingEveryCollider) {
   for (int i = 0; i < 2000; ++i) {
     glm::vec3 centre = Point();
     float radius = Uniform(0.0f, 3.0f);
     glm::vec3 half(Uniform(0.0f, 2.0f), Uniform(0.0f, 2.0f), Uniform(0.0f, 2.0f));
-    if (i % 7 == 0) centre = glm::floor(centre);  // on cell corners and faces
+    if (i % 7 == 0) centre = glm::floor(centre);  // on the corners and faces of either grid's cells
+    if (i % 7 == 1) centre = glm::floor(centre) + glm::vec3(0.5f);
     SCOPED_TRACE(testing::Message() << "query " << i);
     std::vector<Collider*> sphereExpected;
     std::vector<Collider*> boxExpected;
@@ -111,6 +118,8 @@ TEST_F(RandomField, OverlapsAgreeWithTestingEveryCollider) {
     EXPECT_EQ(t.World().CheckBox(centre, half), !boxExpected.empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CellShift, RandomField, testing::Values(0.0, 0.5));
 
 }  // namespace
 }  // namespace vox

@@ -1,5 +1,6 @@
 // Colliders join and leave their scene's world with their activity and lifetime; static ones stay
 // where they were registered until re-registered; the world itself comes and goes with the scene.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
+#include "support/LogCapture.h"
 
 namespace vox {
 namespace {
@@ -87,6 +89,23 @@ TEST(Registration, VoxelsGoToTheGridAndMovingShapesToTheList) {
   // Wherever they live, they are found.
   EXPECT_TRUE(t.World().Raycast({30.0f, 30.0f, 30.0f}, {0.0f, -1.0f, 0.0f}, 100.0f));
   EXPECT_EQ(t.World().OverlapSphere({1e9f, 0.0f, 0.0f}, 1.0f).size(), 1u);
+}
+
+TEST(Registration, TheCellShiftIsSetBeforeAnyStaticAndOnlyWithinOneCell) {
+  PhysicsTestScene t;
+  test::LogCapture log;
+  for (double refused : {-0.5, 1.0, std::nan("")}) {
+    EXPECT_FALSE(t.World().SetCellShift(refused)) << refused;
+    EXPECT_EQ(t.World().CellShift(), 0.0);
+  }
+  EXPECT_TRUE(t.World().SetCellShift(0.5));
+  t.MovingBox({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));  // moving shapes are not listed by cell
+  EXPECT_TRUE(t.World().SetCellShift(0.25));
+  t.CentredVoxel(0, 0, 0);
+  EXPECT_FALSE(t.World().SetCellShift(0.5));
+  EXPECT_TRUE(log.Has("grid cell shift not changed: static colliders are registered already"));
+  EXPECT_EQ(t.World().CellShift(), 0.25);
+  EXPECT_TRUE(t.World().Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f));
 }
 
 TEST(Registration, AStaticColliderCollidesWhereItWasRegisteredUntilUpdated) {

@@ -140,6 +140,40 @@ TEST_F(OcclusionTest, AnEnclosedCellNeedsSixSolidNotWalkThroughNeighbours) {
   }
 }
 
+// The chunk show predicts whole columns at once (and skips the cells above a column's height);
+// what it makes must be exactly the cells that the one-cell rule calls solid and not enclosed.
+TEST_F(OcclusionTest, ShowingColumnsMakesExactlyTheCellsTheOneCellRuleShows) {
+  // Uneven ground: steps of 20 (water), 21 (sand), 23 and 27 (grass and dirt), 31 (snow on stone).
+  const int32_t heights[] = {20, 21, 23, 27, 31};
+  for (int32_t x = -4; x <= 4; ++x) {
+    for (int32_t z = -4; z <= 4; ++z) world_->terrain.RememberHeight(x, z, heights[(x + 4 + (z + 4) / 2) % 5]);
+  }
+  // Player changes: a block floating high above a low column, a pillar on a step, a hole dug
+  // into the ground and one through the bottom layer.
+  world_->SetModified(CellKey{0, 40, 0}, VoxelKind::Wood);
+  world_->SetModified(CellKey{1, 28, 1}, VoxelKind::Stone);
+  world_->SetModified(CellKey{1, 29, 1}, VoxelKind::Stone);
+  world_->SetModified(CellKey{-1, 22, 0}, VoxelKind::Air);
+  world_->SetModified(CellKey{2, 19, -2}, VoxelKind::Air);
+  for (int32_t x = -2; x <= 2; ++x) {
+    for (int32_t z = -2; z <= 2; ++z) world_->ShowColumn(x, z);
+  }
+  const int32_t bottom = world_->terrain.settings.bottom;
+  const int32_t top = world_->terrain.settings.top;
+  size_t expected = 0;
+  for (int32_t x = -2; x <= 2; ++x) {
+    for (int32_t z = -2; z <= 2; ++z) {
+      for (int32_t y = bottom; y <= top; ++y) {
+        const bool shown = world_->VoxelPredictAt(x, y, z) != VoxelKind::Air && !world_->VoxelPredictOcclusionAt(x, y, z);
+        expected += shown ? 1 : 0;
+        ASSERT_EQ(At(x, y, z) != nullptr, shown) << x << " " << y << " " << z;
+      }
+    }
+  }
+  EXPECT_EQ(Registry().voxels.size(), expected);
+  EXPECT_NE(At(0, 40, 0), nullptr);
+}
+
 TEST_F(OcclusionTest, APlacedVoxelHidesTheNeighboursItEncloses) {
   Flat(22);
   // A pit at (0, 22, 0) with the dirt below it shown; filling the pit encloses that dirt.

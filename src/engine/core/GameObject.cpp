@@ -44,6 +44,8 @@ bool GameObject::SendMessage(std::string_view handler, const HandlerArgs& args) 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  // Most objects carry a handful of components: one allocation for them instead of three growths.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   raw->Awake();
   if (!destroyed_ && raw->IsActive() && !raw->activeNotified_) {

@@ -10,14 +10,23 @@ namespace {
 
 // std::nearbyint honours the current rounding mode, which is round-to-nearest-even unless someone
 // changed it; compute halves to even explicitly so that the result never depends on that state.
+// Floor of a finite value without the library call (a call is most of the cost of a rounding on
+// the baseline x86-64 instruction set, which has no rounding instruction): from 2^52 on every
+// double is whole, below it the conversion to int64 truncates exactly.
+double FloorFinite(double value) {
+  if (!(std::fabs(value) < 4503599627370496.0)) return value;
+  double truncated = static_cast<double>(static_cast<int64_t>(value));
+  return truncated > value ? truncated - 1.0 : truncated;
+}
+
 double RoundHalfEven(double value) {
-  double floor = std::floor(value);
+  double floor = FloorFinite(value);
   double diff = value - floor;
   if (diff > 0.5) return floor + 1.0;
   if (diff < 0.5) return floor;
   // Exactly half way (rare): the even neighbour. Halving and flooring again tells the parity
   // without the cost of a remainder.
-  return std::floor(floor * 0.5) * 2.0 == floor ? floor : floor + 1.0;
+  return FloorFinite(floor * 0.5) * 2.0 == floor ? floor : floor + 1.0;
 }
 
 template <class Int>
@@ -33,7 +42,7 @@ std::optional<Int> RoundChecked(double value) {
 
 }  // namespace
 
-std::optional<int32_t> RoundToInt(double value) { return RoundChecked<int32_t>(value); }
+std::optional<int32_t> RoundToIntAnyValue(double value) { return RoundChecked<int32_t>(value); }
 std::optional<int64_t> RoundToInt64(double value) { return RoundChecked<int64_t>(value); }
 
 }  // namespace vox

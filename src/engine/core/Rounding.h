@@ -7,7 +7,18 @@
 
 namespace vox {
 
-std::optional<int32_t> RoundToInt(double value);
+// The general case of RoundToInt.
+std::optional<int32_t> RoundToIntAnyValue(double value);
+
+// Inline with a shortcut for whole numbers in range, which need no rounding: the world rounds
+// every voxel's coordinates when it is made, and they are whole.
+inline std::optional<int32_t> RoundToInt(double value) {
+  if (value >= -2147483648.0 && value < 2147483648.0) {  // false for NaN
+    const auto truncated = static_cast<int32_t>(value);
+    if (static_cast<double>(truncated) == value) return truncated;
+  }
+  return RoundToIntAnyValue(value);
+}
 std::optional<int64_t> RoundToInt64(double value);
 
 }  // namespace vox

@@ -13,17 +13,36 @@ uint32_t TemplateRegistry::Register(const std::string& name, Builder builder) {
   }
   nlohmann::json authored = nlohmann::json::object();
   if (auto it = pendingAuthored_.find(name); it != pendingAuthored_.end()) authored = it->second;
-  entries_.push_back(Entry{name, id, std::move(builder), std::move(authored)});
+  Entry entry{name, id, std::move(builder), nlohmann::json()};
+  SetAuthored(entry, std::move(authored));
+  entries_.push_back(std::move(entry));
   return id;
+}
+
+void TemplateRegistry::CheckAuthored(const std::string& name, const nlohmann::json& values) {
+  if (!values.is_object()) throw TemplateError("authored values of " + name + " must be an object");
+  if (values.contains("tag") && !values.at("tag").is_string()) {
+    throw TemplateError("authored tag of " + name + " must be a string");
+  }
+  if (values.contains("layer") && !values.at("layer").is_number_integer()) {
+    throw TemplateError("authored layer of " + name + " must be a whole number");
+  }
+}
+
+void TemplateRegistry::SetAuthored(Entry& entry, nlohmann::json authored) {
+  entry.tag = authored.value("tag", std::string());
+  entry.layer = authored.value("layer", 0);
+  entry.authored = std::move(authored);
 }
 
 void TemplateRegistry::LoadAuthored(const nlohmann::json& document) {
   if (!document.is_object()) throw TemplateError("authored templates must be an object of names");
+  // Every entry is checked before any is taken, so a refused document changes nothing.
+  for (const auto& [name, values] : document.items()) CheckAuthored(name, values);
   for (const auto& [name, values] : document.items()) {
-    if (!values.is_object()) throw TemplateError("authored values of " + name + " must be an object");
     pendingAuthored_[name] = values;
     for (auto& entry : entries_) {
-      if (entry.name == name) entry.authored = values;
+      if (entry.name == name) SetAuthored(entry, values);
     }
   }
 }
@@ -56,8 +75,8 @@ GameObject* TemplateRegistry::Instantiate(Scene& scene, uint32_t assetId, glm::v
   object.assetId = assetId;
   object.transform.position = position;
   object.transform.rotation = rotation;
-  object.tag = entry->authored.value("tag", std::string());
-  object.layer = entry->authored.value("layer", 0);
+  object.tag = entry->tag;
+  object.layer = entry->layer;
   entry->builder(object, entry->authored);
   return &object;
 }

@@ -33,6 +33,11 @@ class TemplateRegistry {
     uint32_t assetId;
     Builder builder;
     nlohmann::json authored;
+    // "tag" and "layer" of `authored`, read once when the values are set: Instantiate applies
+    // them to every object, and looking them up in JSON each time cost more than the rest of
+    // making a small object.
+    std::string tag;
+    int layer = 0;
   };
 
   // Registers a template; returns its asset id. Throws TemplateError when the name is taken or
@@ -40,7 +45,9 @@ class TemplateRegistry {
   uint32_t Register(const std::string& name, Builder builder);
 
   // Sets the authored values of templates from {"Name": {...}, ...}; a name that has no template
-  // yet is kept and applies when it is registered.
+  // yet is kept and applies when it is registered. Throws TemplateError, and takes nothing, when
+  // any entry is not an object or has a tag that is not a string or a layer that is not a whole
+  // number.
   void LoadAuthored(const nlohmann::json& document);
 
   const Entry* Find(const std::string& name) const;
@@ -53,6 +60,11 @@ class TemplateRegistry {
                           glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) const;
 
  private:
+  // Throws TemplateError unless the values are an object whose tag (if any) is a string and
+  // whose layer (if any) is a whole number.
+  static void CheckAuthored(const std::string& name, const nlohmann::json& values);
+  static void SetAuthored(Entry& entry, nlohmann::json authored);
+
   std::vector<Entry> entries_;
   std::map<std::string, nlohmann::json> pendingAuthored_;
 };

@@ -44,11 +44,17 @@ void NetworkBehaviour::OnDeserialize(NetReader&, bool) {}
 
 void NetworkBehaviour::RegisterList(SyncListBase& list, std::string_view qualifiedName) {
   list.Bind(Fnv1a32(qualifiedName), this);
-  lists_.push_back(&list);
+  if (lists_ == nullptr) lists_ = std::make_unique<std::vector<SyncListBase*>>();
+  lists_->push_back(&list);
+}
+
+const std::vector<SyncListBase*>& NetworkBehaviour::Lists() const {
+  static const std::vector<SyncListBase*> kNone;
+  return lists_ != nullptr ? *lists_ : kNone;
 }
 
 SyncListBase* NetworkBehaviour::FindList(uint32_t listId) const {
-  for (SyncListBase* list : lists_) {
+  for (SyncListBase* list : Lists()) {
     if (list->ListId() == listId) return list;
   }
   return nullptr;

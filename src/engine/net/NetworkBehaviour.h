@@ -8,6 +8,7 @@
 // SyncFields). The layer sends a component's changes at most once per sendInterval, on its
 // channel, batched with everything else for that connection and channel in the frame.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,7 @@ class NetworkBehaviour : public Component, public SyncListSink {
   virtual void OnSetHostVisibility(bool /*visible*/) {}
 
   SyncListBase* FindList(uint32_t listId) const;
-  const std::vector<SyncListBase*>& Lists() const { return lists_; }
+  const std::vector<SyncListBase*>& Lists() const;
 
   // Calls a remote method with encoded arguments (RemoteCall::Send comes here).
   void SendRemote(const RemoteMethod& method, const NetWriter& arguments);
@@ -70,8 +71,11 @@ class NetworkBehaviour : public Component, public SyncListSink {
  private:
   friend class NetworkIdentity;
   mutable NetworkIdentity* identity_ = nullptr;
+  // Made by the first RegisterList: most networked components (every voxel) have no list, and
+  // an empty vector in each would cost more than the pointer.
+  std::unique_ptr<std::vector<SyncListBase*>> lists_;
+  // Last, so that a derived component's first small fields fill the space after it.
   uint32_t dirtyBits_ = 0;
-  std::vector<SyncListBase*> lists_;
 };
 
 }  // namespace vox

@@ -20,12 +20,25 @@ NetworkInterest* NetworkIdentity::Interest() const {
   return interest_;
 }
 
-const std::vector<NetworkBehaviour*>& NetworkIdentity::Behaviours() const {
+std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
-    behaviours_ = Object().GetComponents<NetworkBehaviour>();
     behavioursKnown_ = true;
+    for (const auto& component : Object().Components()) {
+      auto* behaviour = dynamic_cast<NetworkBehaviour*>(component.get());
+      if (behaviour == nullptr) continue;
+      // It would look for its object's identity at its first use; an object has one, so the
+      // answer is known here.
+      if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
+      if (oneBehaviour_ == nullptr) {
+        oneBehaviour_ = behaviour;
+        continue;
+      }
+      if (behaviours_.empty()) behaviours_.push_back(oneBehaviour_);
+      behaviours_.push_back(behaviour);
+    }
   }
-  return behaviours_;
+  if (!behaviours_.empty()) return behaviours_;
+  return oneBehaviour_ != nullptr ? std::span<NetworkBehaviour* const>(&oneBehaviour_, 1) : std::span<NetworkBehaviour* const>();
 }
 
 bool NetworkIdentity::IsObservedBy(const NetConnection* connection) const {

@@ -5,6 +5,7 @@
 // order; that order is the order of their state on the wire.
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,18 +21,28 @@ class ClientReplication;
 
 class NetworkIdentity : public Component {
  public:
+  // The flags are kept together (and next to the base's), so that a voxel's identity, one of
+  // tens of thousands, takes no padding between them.
   uint32_t netId = 0;
   bool isServer = false;       // spawned by this process's server
   bool isClient = false;       // known to this process's client (a copy, or shared on a host)
   bool isLocalPlayer = false;  // the player object of this process's own client
+  // Server bookkeeping: whether the object is in the dirty list, and (below) when the next
+  // periodic observer rebuild is due (the schedule's entry for this object is the one with
+  // exactly this time).
+  bool dirtyQueued = false;
+
+ private:
+  // Whether Behaviours() and Interest() have looked; declared here, with the other flags.
+  mutable bool behavioursKnown_ = false;
+  mutable bool interestKnown_ = false;
+
+ public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
   std::vector<NetConnection*> observers;        // server: who receives this object
   double lastRebuildTime = -1.0e9;
-  // Server bookkeeping: when the next periodic observer rebuild is due (the schedule's entry for
-  // this object is the one with exactly this time), and whether the object is in the dirty list.
   static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
   double nextRebuildTime = kNotScheduled;
-  bool dirtyQueued = false;
 
   ServerReplication* server = nullptr;
   ClientReplication* client = nullptr;
@@ -42,7 +53,7 @@ class NetworkIdentity : public Component {
   NetworkInterest* Interest() const;
   // The networked components, in component order (fixed at the first call, after the template
   // built the object).
-  const std::vector<NetworkBehaviour*>& Behaviours() const;
+  std::span<NetworkBehaviour* const> Behaviours() const;
   bool IsObservedBy(const NetConnection* connection) const;
   // The component that has the remote method of this id, and the method; nullptr when none has.
   NetworkBehaviour* FindMethod(uint32_t methodId, const RemoteMethod** method) const;
@@ -51,9 +62,10 @@ class NetworkIdentity : public Component {
   void OnDestroy() override;
 
  private:
-  mutable bool behavioursKnown_ = false;
-  mutable bool interestKnown_ = false;
   mutable NetworkInterest* interest_ = nullptr;
+  // Most networked objects (every voxel) have one behaviour: it is kept here, and the vector,
+  // which would cost an allocation per object, is used only for two or more.
+  mutable NetworkBehaviour* oneBehaviour_ = nullptr;
   mutable std::vector<NetworkBehaviour*> behaviours_;
 };
 

@@ -4,6 +4,7 @@
 // (initial) and every rebuild interval after; a connection that joins the set gets a spawn, one
 // that leaves gets a destroy. An object without an interest component, or whose component does not
 // handle the rebuild, is observed by every ready connection.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,9 @@
 
 namespace vox {
 
-enum class CheckMethod { Physics3D, Physics2D };
+// One byte: it sits with forceHidden in the padding after the base, which keeps a voxel's interest
+// component, one of tens of thousands, a size class smaller.
+enum class CheckMethod : uint8_t { Physics3D, Physics2D };
 
 class NetworkInterest : public Component {
  public:

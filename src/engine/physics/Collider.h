@@ -67,7 +67,6 @@ class Collider : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;
-  WorldShape snapshot_;     // a static collider in the moving list: its shape as registered
   uint32_t slot_ = 0;       // index of its grid entry, or in the moving list
   bool inGrid_ = false;
   bool useSnapshot_ = false;

@@ -45,15 +45,16 @@ std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
 int32_t& At(Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 int32_t At(const Cell& cell, int axis) { return axis == 0 ? cell.x : (axis == 1 ? cell.y : cell.z); }
 
-// The cells whose insides the shape's box meets, [floor(min), ceil(max) - 1] per axis (at least
-// one cell for a flat box). False when the shape is not finite, too far out or too large.
-bool CellsCovered(const WorldShape& shape, Cell& min, Cell& max) {
+// The cells whose insides the shape's box meets, [floor(min + shift), ceil(max + shift) - 1] per
+// axis with the grid's cell shift (at least one cell for a flat box). False when the shape is not
+// finite, too far out or too large.
+bool CellsCovered(const WorldShape& shape, double cellShift, Cell& min, Cell& max) {
   if (!shape.finite) return false;
   Aabb bounds = shape.Bounds();
   double cells = 1.0;
   for (int i = 0; i < 3; ++i) {
-    double lo = std::floor(static_cast<double>(bounds.min[i]));
-    double hi = std::max(lo, std::ceil(static_cast<double>(bounds.max[i])) - 1.0);
+    double lo = std::floor(static_cast<double>(bounds.min[i]) + cellShift);
+    double hi = std::max(lo, std::ceil(static_cast<double>(bounds.max[i]) + cellShift) - 1.0);
     if (lo < -kGridLimit || hi > kGridLimit) return false;
     cells *= hi - lo + 1.0;
     At(min, i) = static_cast<int32_t>(lo);
@@ -163,6 +164,7 @@ void PhysicsWorld::Retire() {
   freeStatics_.clear();
   staticCount_ = 0;
   list_.clear();
+  listShapes_.clear();
   listStatics_.clear();
   cells_.Clear();
   steppers_.clear();
@@ -178,17 +180,35 @@ void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
 // [SECTION] registration
 
+bool PhysicsWorld::SetCellShift(double shift) {
+  if (!(shift >= 0.0 && shift < 1.0)) {
+    spdlog::warn("grid cell shift {} refused: it must lie in [0, 1)", shift);
+    return false;
+  }
+  if (shift == cellShift_) return true;
+  // The statics are listed by the cells of the old shift, and their shapes as registered must
+  // stay what they are (Collider::UpdateStatic), so they cannot simply be listed again.
+  if (staticCount_ > 0 || !listStatics_.empty()) {
+    spdlog::warn("grid cell shift not changed: static colliders are registered already");
+    return false;
+  }
+  cellShift_ = shift;
+  return true;
+}
+
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.world_ == this || !serving_) return;
   if (collider.world_ != nullptr) collider.world_->Unregister(collider);
   collider.world_ = this;
   collider.inGrid_ = false;
   collider.useSnapshot_ = collider.static_;
+  // A static collider's shape as registered: kept by its grid entry, or next to it in the
+  // moving list.
+  const WorldShape shape = collider.static_ ? collider.Shape() : WorldShape{};
   if (collider.static_) {
-    collider.snapshot_ = collider.Shape();
     Cell min;
     Cell max;
-    if (CellsCovered(collider.snapshot_, min, max)) {
+    if (CellsCovered(shape, cellShift_, min, max)) {
       uint32_t index;
       if (!freeStatics_.empty()) {
         index = freeStatics_.back();
@@ -197,7 +217,7 @@ void PhysicsWorld::Register(Collider& collider) {
         index = static_cast<uint32_t>(statics_.size());
         statics_.emplace_back();
       }
-      statics_[index] = StaticEntry{collider.snapshot_, &collider, 0};
+      statics_[index] = StaticEntry{shape, 0, &collider};
       ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
       if (staticCount_ == 0) {
         content_ = CellBox{min, max};
@@ -215,18 +235,19 @@ void PhysicsWorld::Register(Collider& collider) {
   }
   collider.slot_ = static_cast<uint32_t>(list_.size());
   list_.push_back(&collider);
+  listShapes_.push_back(shape);
   if (collider.static_) listStatics_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.world_ != this) return;
   triggerTracker_.Forget(collider);
-  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(collider.snapshot_.Bounds());
+  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(RegisteredShape(collider).Bounds());
   if (collider.inGrid_) {
     uint32_t index = collider.slot_;
     Cell min;
     Cell max;
-    CellsCovered(statics_[index].shape, min, max);  // the cells it was listed in
+    CellsCovered(statics_[index].shape, cellShift_, min, max);  // the cells it was listed in
     ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, index); });
     statics_[index] = StaticEntry{};
     freeStatics_.push_back(index);
@@ -238,8 +259,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
   } else {
     Collider* last = list_.back();
     list_[collider.slot_] = last;
+    listShapes_[collider.slot_] = listShapes_.back();
     last->slot_ = collider.slot_;
     list_.pop_back();
+    listShapes_.pop_back();
     if (collider.useSnapshot_) listStatics_.erase(std::find(listStatics_.begin(), listStatics_.end(), &collider));
   }
   collider.world_ = nullptr;
@@ -248,6 +271,14 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 // [SECTION] broadphase
+
+void PhysicsWorld::NextStamp() const {
+  if (++stamp_ != 0) return;
+  // Wrapped after 2^32 queries: an entry last tested long ago could carry the new stamp and be
+  // skipped, so every entry starts afresh (0 is never a query's stamp).
+  for (const StaticEntry& entry : statics_) entry.stamp = 0;
+  stamp_ = 1;
+}
 
 template <class Visit>
 bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
@@ -269,8 +300,8 @@ bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, V
     double hi[3];
     double cells = 1.0;
     for (int i = 0; i < 3; ++i) {
-      lo[i] = std::max(std::floor(min[i]), static_cast<double>(At(content_.min, i)));
-      hi[i] = std::min(std::floor(max[i]), static_cast<double>(At(content_.max, i)));
+      lo[i] = std::max(std::floor(min[i] + cellShift_), static_cast<double>(At(content_.min, i)));
+      hi[i] = std::min(std::floor(max[i] + cellShift_), static_cast<double>(At(content_.max, i)));
       cells *= std::max(hi[i] - lo[i] + 1.0, 0.0);
     }
     if (cells > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
@@ -295,10 +326,11 @@ bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, V
 
 template <class Visit>
 void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
-  ++stamp_;
+  NextStamp();
   if (!ForEachInGrid(min, max, visit)) return;
-  for (Collider* collider : list_) {
-    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+  for (size_t i = 0; i < list_.size(); ++i) {
+    Collider* collider = list_[i];
+    WorldShape shape = ListShape(i);
     if (BoundsTouch(shape, min, max) && !visit(*collider, shape)) return;
   }
 }
@@ -375,15 +407,20 @@ void PhysicsWorld::CollectOverlaps(const Collider& self, const WorldShape& own, 
     return true;
   };
   if (gridOnly) {
-    ++stamp_;
+    NextStamp();
     ForEachInGrid(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
   } else {
     ForEachNear(glm::dvec3(bounds.min), glm::dvec3(bounds.max), test);
   }
 }
 
-WorldShape PhysicsWorld::ListShape(const Collider& collider) {
-  return collider.useSnapshot_ ? collider.snapshot_ : collider.Shape();
+WorldShape PhysicsWorld::ListShape(size_t index) const {
+  const Collider& collider = *list_[index];
+  return collider.useSnapshot_ ? listShapes_[index] : collider.Shape();
+}
+
+const WorldShape& PhysicsWorld::RegisteredShape(const Collider& collider) const {
+  return collider.inGrid_ ? statics_[collider.slot_].shape : listShapes_[collider.slot_];
 }
 
 void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask,
@@ -393,10 +430,11 @@ void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max
     if (&collider.Object() != exclude && collider.Selected(layerMask, false)) out.push_back(shape);
     return true;
   };
-  ++stamp_;
+  NextStamp();
   ForEachInGrid(min, max, keep);
   for (Collider* collider : listStatics_) {
-    if (BoundsTouch(collider->snapshot_, min, max)) keep(*collider, collider->snapshot_);
+    const WorldShape& shape = listShapes_[collider->slot_];
+    if (BoundsTouch(shape, min, max)) keep(*collider, shape);
   }
 }
 
@@ -443,7 +481,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   glm::dvec3 o(origin);
   double r = radius;
   double reach = maxDistance;  // may be infinite
-  ++stamp_;
+  NextStamp();
 
   Collider* bestCollider = nullptr;
   ShapeHit best;
@@ -463,28 +501,31 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
 
   // The moving list first: its nearest hit can end the grid walk early.
   glm::dvec3 inverse(d.x != 0.0 ? 1.0 / d.x : 0.0, d.y != 0.0 ? 1.0 / d.y : 0.0, d.z != 0.0 ? 1.0 / d.z : 0.0);
-  for (Collider* collider : list_) {
-    WorldShape shape = collider->useSnapshot_ ? collider->snapshot_ : collider->Shape();
+  for (size_t i = 0; i < list_.size(); ++i) {
+    Collider* collider = list_[i];
+    WorldShape shape = ListShape(i);
     if (RayNearBounds(shape, o, d, inverse, r, reach)) consider(*collider, shape);
   }
 
   if (staticCount_ > 0) {
     // A sphere cast reaches boxes in cells up to ceil(radius) away from the cells its centre crosses.
     double margin = r > 0.0 ? std::ceil(r) : 0.0;
+    // The ray in cell coordinates (a shift does not change the distances along it).
+    const glm::dvec3 g = o + glm::dvec3(cellShift_);
     double t0 = 0.0;
     double t1 = reach;
     for (int i = 0; i < 3; ++i) {
       double lo = static_cast<double>(At(content_.min, i)) - margin;
       double hi = static_cast<double>(At(content_.max, i)) + 1.0 + margin;
       if (d[i] == 0.0) {
-        if (o[i] < lo || o[i] > hi) {
+        if (g[i] < lo || g[i] > hi) {
           t0 = 1.0;
           t1 = 0.0;
         }
         continue;
       }
-      double enter = (lo - o[i]) / d[i];
-      double exit = (hi - o[i]) / d[i];
+      double enter = (lo - g[i]) / d[i];
+      double exit = (hi - g[i]) / d[i];
       if (enter > exit) std::swap(enter, exit);
       t0 = std::max(t0, enter);
       t1 = std::min(t1, exit);
@@ -520,7 +561,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
           }
           VisitCell(c, consider);
         };
-        CellWalk walk(o, d, t0, t1);
+        CellWalk walk(g, d, t0, t1);
         if (m == 0) {
           visitOwn(walk.Current());
         } else {

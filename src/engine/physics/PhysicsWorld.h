@@ -11,11 +11,12 @@
 //
 // Broadphase:
 //   - Static colliders (the voxels) sit in a hash grid of unit cells (CellGrid), listed in every
-//     cell their box covers: a unit box on an integer cell is in exactly one. Their shapes as
-//     registered are kept in a dense array of entries the cells point to; a query reads a collider
-//     itself (for its layer and trigger flag) only once its shape passed the exact test. A
-//     static collider whose box covers more than 64 cells, or lies beyond 2^24 from the origin,
-//     goes to the moving list instead, so one huge plate never fills millions of cells.
+//     cell their box covers: a unit box that fills a cell is in exactly one (SetCellShift says
+//     where the cells sit). Their shapes as registered are kept in a dense array of entries the
+//     cells point to; a query reads a collider itself (for its layer and trigger flag) only once
+//     its shape passed the exact test. A static collider whose box covers more than 64 cells,
+//     or lies beyond 2^24 from the origin, goes to the moving list instead, so one huge plate
+//     never fills millions of cells.
 //   - Everything else is in a plain list, tested by every query after a bounding-box check: meant
 //     for the few moving shapes.
 //   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
@@ -101,6 +102,14 @@ class PhysicsWorld : public Component {
   void StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask, const GameObject* exclude,
                         std::vector<WorldShape>& out) const;
 
+  // Where the grid's cells sit on each axis: cell i is [i - shift, i + 1 - shift). 0 (the default)
+  // suits boxes that fill whole-number cells; 0.5 suits unit boxes centred on whole coordinates
+  // (the game's voxels), which are then listed in one cell each instead of straddling eight. The
+  // answers of queries do not depend on it, only their cost. Refused (false, with a warning) for a
+  // value outside [0, 1) and once static colliders are registered.
+  bool SetCellShift(double shift);
+  double CellShift() const { return cellShift_; }
+
   // Acceleration of every rigid body that uses gravity, in units per second squared.
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -136,8 +145,10 @@ class PhysicsWorld : public Component {
   // A static collider in the grid, as registered.
   struct StaticEntry {
     WorldShape shape;
+    // The last query that tested it: once per query however many cells. 32 bits, in the space
+    // after the shape, keep an entry at 48 bytes (NextStamp handles the wrap).
+    mutable uint32_t stamp = 0;
     Collider* collider = nullptr;  // nullptr: a free entry
-    mutable uint64_t stamp = 0;    // last query that tested it: once per query however many cells
   };
 
   void Register(Collider& collider);
@@ -154,8 +165,11 @@ class PhysicsWorld : public Component {
   // grid's when gridOnly (the trigger tracking sorts the moving list itself).
   void CollectOverlaps(const Collider& self, const WorldShape& own, uint32_t layerMask, bool includeTriggers,
                        bool skipOwnObject, bool gridOnly, std::vector<Collider*>& out) const;
-  // The shape a query tests for a collider of the moving list: a static one's as registered.
-  static WorldShape ListShape(const Collider& collider);
+  // The shape a query tests for the collider at this index of the moving list: a static one's as
+  // registered.
+  WorldShape ListShape(size_t index) const;
+  // A registered static collider's shape as registered.
+  const WorldShape& RegisteredShape(const Collider& collider) const;
   // ForEachNear's grid part: the static entries in the cells of the box, each once per stamp.
   template <class Visit>
   bool ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, Visit& visit) const;
@@ -175,16 +189,23 @@ class PhysicsWorld : public Component {
   const Scene* scene_ = nullptr;
   bool serving_ = false;  // holds the scene's table entry
   CellGrid cells_;        // cell -> indices into statics_
+  double cellShift_ = 0.0;
   std::vector<StaticEntry> statics_;
   std::vector<uint32_t> freeStatics_;
   size_t staticCount_ = 0;
   std::vector<Collider*> list_;  // the moving list
+  // Parallel to list_: a static collider's shape as registered (unused for moving ones). Kept
+  // here rather than on every collider: the tens of thousands of voxels in the grid have theirs
+  // in their grid entry.
+  std::vector<WorldShape> listShapes_;
   std::vector<Collider*> listStatics_;  // the static colliders in the moving list
   CellBox content_{};            // covers every cell in use (grown, and reset when the grid empties)
   std::vector<PhysicsStepper*> steppers_;
   RigidBodyStepper bodies_;
   TriggerTracker triggerTracker_;
-  mutable uint64_t stamp_ = 0;
+  // A new stamp for a query.
+  void NextStamp() const;
+  mutable uint32_t stamp_ = 0;
   mutable QueryStats stats_;
 };
 

@@ -47,8 +47,9 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
   movers_.clear();
   float widest = 0.0f;
   if (!triggers_.empty()) {
-    for (Collider* collider : world.list_) {
-      WorldShape shape = PhysicsWorld::ListShape(*collider);
+    for (size_t i = 0; i < world.list_.size(); ++i) {
+      Collider* collider = world.list_[i];
+      WorldShape shape = world.ListShape(i);
       if (!shape.finite || !collider->Selected(kAllLayers, true)) continue;
       Aabb bounds = shape.Bounds();
       movers_.push_back(Mover{bounds.min.x, bounds, shape, collider});

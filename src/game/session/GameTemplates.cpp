@@ -70,9 +70,11 @@ struct VoxelValues {
 
   void Build(GameObject& object) const {
     object.AddComponent<NetworkIdentity>();
-    object.AddComponent<NetworkProximityCheckerVoxel>().visUpdateInterval = visUpdateInterval;
+    auto& interest = object.AddComponent<NetworkProximityCheckerVoxel>();
+    interest.visUpdateInterval = visUpdateInterval;
     object.AddComponent<BoxCollider>(glm::vec3(1.0f), true).isTrigger = trigger;
     auto& voxel = object.AddComponent<Voxel>();
+    interest.Bind(voxel);
     voxel.sync.healthMax = healthMax;
     voxel.recoverAfter = recoverAfter;
     voxel.crackTextureCount = crackTextures;

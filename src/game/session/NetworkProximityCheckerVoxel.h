@@ -17,9 +17,13 @@ class NetworkProximityCheckerVoxel : public NetworkInterest {
 
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool initial) override;
   bool OnCheckObserver(NetConnection& connection) override;
+  // The voxel of this object, set by the template that builds both, so the rebuild does not look
+  // for it among the components.
+  void Bind(Voxel& voxel) { voxel_ = &voxel; }
 
  private:
-  Voxel* voxel_ = nullptr;  // found at the first rebuild: the voxel is added after this component
+  // Else found at the first rebuild (the voxel is added after this component).
+  Voxel* voxel_ = nullptr;
 };
 
 }  // namespace vox

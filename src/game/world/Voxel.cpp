@@ -28,15 +28,23 @@ void Voxel::Awake() {
   if (generator != nullptr) FindChunk();
 }
 
-void Voxel::FindChunk() {
-  const WorldGenerator& generator = *registry_->generator;
-  glm::vec3 key = RoundToChunkPosition(Object().transform.position, generator.chunkSettings.sizeXZ);
-  chunkKey_ = ChunkKey{static_cast<int32_t>(key.x), static_cast<int32_t>(key.z)};
-  hasChunkKey_ = true;
-  if (registry_->ChunkAt(chunkKey_) == nullptr) spdlog::warn("no chunk found for voxel: {}", Object().name);
+ChunkKey Voxel::ChunkKeyOf(const glm::vec3& position) const {
+  glm::vec3 key = RoundToChunkPosition(position, registry_->generator->chunkSettings.sizeXZ);
+  return ChunkKey{static_cast<int32_t>(key.x), static_cast<int32_t>(key.z)};
 }
 
-Chunk* Voxel::AssociatedChunk() const { return hasChunkKey_ ? registry_->ChunkAt(chunkKey_) : nullptr; }
+void Voxel::FindChunk() {
+  hasChunkKey_ = true;
+  if (registry_->ChunkAt(ChunkKeyOf(Object().transform.position)) == nullptr) {
+    spdlog::warn("no chunk found for voxel: {}", Object().name);
+  }
+}
+
+Chunk* Voxel::AssociatedChunk() const {
+  // Chunks go with their generator, so without one there is no chunk to find.
+  if (!hasChunkKey_ || registry_->generator == nullptr) return nullptr;
+  return registry_->ChunkAt(ChunkKeyOf(Object().transform.position));
+}
 
 void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
 

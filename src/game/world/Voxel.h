@@ -42,7 +42,8 @@ class Voxel : public NetworkBehaviour {
   bool walkThrough = false;
   // Server: the chunk whose columns hold this voxel; nullptr when there is none. Looked up by
   // position each time rather than kept as a pointer: a voxel made in a column that its chunk's
-  // hide had already passed must never point at a chunk that is gone.
+  // hide had already passed must never point at a chunk that is gone. (Nor is the chunk's key
+  // kept: it is two roundings away, and every byte counts in tens of thousands of voxels.)
   Chunk* AssociatedChunk() const;
 
   // The cell the voxel stands on (its position, whole numbers).
@@ -72,10 +73,12 @@ class Voxel : public NetworkBehaviour {
   void Break();
   void FindChunk();
 
+  // The chunk key of a position, with the generator's chunk size.
+  ChunkKey ChunkKeyOf(const glm::vec3& position) const;
+
   WorldRegistry* registry_ = nullptr;
   CellKey cell_{};
-  ChunkKey chunkKey_{};
-  bool hasChunkKey_ = false;
+  bool hasChunkKey_ = false;  // a generator was there when the voxel was made
 };
 
 }  // namespace vox

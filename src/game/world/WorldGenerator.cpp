@@ -29,6 +29,10 @@ void WorldGenerator::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   registry_->chunks.clear();
   registry_->generator = this;
+  // Voxels are unit boxes centred on whole coordinates: a grid whose cells sit the same way lists
+  // each in one cell. Only possible before the first static collider; otherwise the grid stays as
+  // it is, which costs time and memory but changes no answer.
+  PhysicsWorld::Of(GetScene()).SetCellShift(0.5);
 }
 
 void WorldGenerator::OnDisable() {
@@ -119,7 +123,11 @@ void WorldGenerator::PredictColumn(int32_t x, int32_t z, std::vector<VoxelKind>&
   const int32_t h = terrain.SampleAt(x, z, s.bottom, s.top);
   auto heightAt = [&](int32_t nx, int32_t nz) { return terrain.SampleAt(nx, nz, s.bottom, s.top); };
   const bool changed = modifiedColumns_.count(ColumnKey(x, z)) != 0;
-  for (int32_t y = s.bottom; y <= s.top; ++y) {
+  // Above the column's height the rule gives air, so only a column with player changes (which
+  // may stand anywhere up to the top) needs its cells above h looked at one by one.
+  const int32_t last = changed ? s.top : std::min(h, s.top);
+  std::fill(kinds.begin(), kinds.end(), VoxelKind::Air);
+  for (int32_t y = s.bottom; y <= last; ++y) {
     VoxelKind kind = KindFromHeights(s, x, y, z, h, heightAt);
     if (changed) {
       if (auto it = terrain.modified.find(CellKey{x, y, z}); it != terrain.modified.end()) kind = it->second;
@@ -183,13 +191,15 @@ void WorldGenerator::ShowColumn(int32_t x, int32_t z) {
   const size_t count = self.size();
   for (size_t i = 0; i < count; ++i) {
     if (self[i] == VoxelKind::Air) continue;
-    const int32_t y = s.bottom + static_cast<int32_t>(i);
-    const CellKey cell{x, y, z};
-    if (registry_->VoxelAt(cell) != nullptr) continue;
-    // Above the top the cell is air; below the bottom layer the ground encloses.
+    // Above the top the cell is air; below the bottom layer the ground encloses. The enclosure
+    // test reads only the predicted columns, so it goes before the registry lookup: most cells of
+    // a column are enclosed and never need one.
     bool enclosed = IsSolid(forward[i]) && IsSolid(back[i]) && IsSolid(left[i]) && IsSolid(right[i]) &&
                     i + 1 < count && IsSolid(self[i + 1]) && (i == 0 || IsSolid(self[i - 1]));
-    if (!enclosed) SpawnObject(catalogue[static_cast<size_t>(self[i])].assetId, CellPosition(x, y, z));
+    if (enclosed) continue;
+    const int32_t y = s.bottom + static_cast<int32_t>(i);
+    if (registry_->VoxelAt(CellKey{x, y, z}) != nullptr) continue;
+    SpawnObject(catalogue[static_cast<size_t>(self[i])].assetId, CellPosition(x, y, z));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/FlatHashMap.h"
 #include "engine/core/Scene.h"
 #include "game/world/Terrain.h"
 
@@ -32,8 +33,9 @@ class WorldRegistry {
  public:
   static WorldRegistry& Of(Scene& scene) { return scene.Service<WorldRegistry>(); }
 
-  // Every live voxel of this scene by its cell (on a client: the voxels it was sent).
-  std::unordered_map<CellKey, Voxel*, CellKeyHash> voxels;
+  // Every live voxel of this scene by its cell (on a client: the voxels it was sent). A flat map:
+  // the chunk show and the structure fit ask it for many cells per column.
+  FlatHashMap<CellKey, Voxel*, CellKeyHash> voxels;
   // Server: the live chunks by chunk position.
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
   // Server: how many chunks have gone so far (the generator trims its memo after they go).
