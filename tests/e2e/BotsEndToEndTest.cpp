@@ -318,6 +318,20 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   EXPECT_NE(second.Stderr().find("in use"), std::string::npos) << second.Stderr();
 }
 
+TEST_F(EndToEnd, ACrafterMinesFourOfAKindAndCraftsThem) {
+  auto server = StartServer();
+  Process crafter({kBots, "--connect", Address(), "--name", "Smith", "--scenario", "craft", "--duration", "60"}, dir_,
+                  "crafter");
+  ASSERT_TRUE(WaitForEvents(crafter, 45s, [](const auto& events) { return FirstEvent(events, "crafted") != nullptr; }))
+      << crafter.Stdout() << crafter.Stderr();
+  const nlohmann::json crafted = *FirstEvent(EventsOf(CompleteJsonLines(crafter.Stdout()), 0), "crafted");
+  EXPECT_FALSE(crafted["name"].get<std::string>().empty());
+  crafter.Signal(SIGTERM);
+  crafter.Wait(10s);
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
+}
+
 // The world survives the server: a bot digs, the server stops gracefully and writes the hole into
 // world.bin, and a restarted server serves the world with the hole in it.
 TEST_F(EndToEnd, AHoleDugBeforeAStopIsStillThereAfterARestart) {

@@ -7,6 +7,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/core/Tuning.h"
 #include "BuildScenario.h"
+#include "CraftScenario.h"
 #include "MineScenario.h"
 #include "WalkScenario.h"
 #include "game/entities/Player.h"
@@ -79,7 +80,10 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
 }
 
 std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
-  if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build) return nullptr;
+  if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build &&
+      scenario_ != Scenario::Craft) {
+    return nullptr;
+  }
   // The client has no world generator: the layers come from the same tuning values the server
   // reads (a server started with other values would need the bots started with them too).
   const Tuning* tuning = GetScene().tuning;
@@ -89,6 +93,7 @@ std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
   switch (scenario_) {
     case Scenario::Walk: return std::make_unique<WalkScenario>(context, player, world);
     case Scenario::Mine: return std::make_unique<MineScenario>(context, player, world);
+    case Scenario::Craft: return std::make_unique<CraftScenario>(context, player, world);
     default: return std::make_unique<BuildScenario>(context, player, world);
   }
 }

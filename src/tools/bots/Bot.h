@@ -18,7 +18,7 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft };
 
 class NetworkIdentity;
 class Player;
