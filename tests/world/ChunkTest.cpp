@@ -141,6 +141,23 @@ TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
   EXPECT_EQ(At(-10, 23, 0)->Object().tag, "VoxelStone");
 }
 
+TEST_F(ChunkLifeTest, ABrokenVoxelStaysBrokenWhenItsChunkIsShownAgain) {
+  Flat(22, 40);
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_NE(At(-10, 22, 0), nullptr);
+  At(-10, 22, 0)->SetHealth(0);
+  Frame();
+  ASSERT_EQ(At(-10, 22, 0), nullptr);
+  player.transform.position.x = 20.0f;
+  for (int i = 0; i < 12; ++i) Frame();
+  ASSERT_EQ(ChunkAt(-10, 0), nullptr);
+  player.transform.position.x = -10.0f;
+  Frame();
+  EXPECT_EQ(At(-10, 22, 0), nullptr);
+  EXPECT_NE(At(-10, 21, 0), nullptr);  // the floor of the hole
+}
+
 TEST_F(ChunkLifeTest, TheHeightMemoFollowsTheLoadedChunksNotWhereAnyoneWalked) {
   GameObject& player = AddPlayer({0.0f, 30.0f, 0.0f});
   for (int i = 0; i < 30; ++i) Frame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace vox {
 
@@ -40,6 +41,12 @@ void Timers::RunDue(double now) {
   for (size_t index : due) {
     if (entries_[index].cancelled) continue;
     Component* owner = entries_[index].owner;
+    // An object destroyed earlier in this frame is already gone for everyone else: its timers
+    // would run on a half torn-down object.
+    if (owner->Object().IsDestroyed()) {
+      entries_[index].cancelled = true;
+      continue;
+    }
     std::string handler = entries_[index].handler;
     if (entries_[index].period > 0.0) {
       entries_[index].due += entries_[index].period;

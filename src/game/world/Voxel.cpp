@@ -91,7 +91,7 @@ void Voxel::Break() {
     generator.SpawnObject(itemDrop, position + glm::vec3(a, 0.0f, b) * 0.5f);
   }
   // The cell is air before the neighbours are predicted, so they see the new hole.
-  generator.terrain.modified[cell_] = VoxelKind::Air;
+  generator.SetModified(cell_, VoxelKind::Air);
   generator.VoxelGenerateDirectNeighbors(position);
   generator.DestroyObject(Object());
 }
