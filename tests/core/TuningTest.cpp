@@ -45,6 +45,8 @@ TEST(Tuning, RefusesUnknownAmbiguousAndMistypedValues) {
       {"charNameMaxLength", "12.5", "expected an integer"},
       {"charNameMaxLength", "", "expected an integer"},
       {"charNameMaxLength", "99999999999999999999", "expected an integer"},
+      {"charNameMaxLength", "99999999999", "expected an integer from -2147483648 to 2147483647"},
+      {"charNameMaxLength", "-2147483649", "expected an integer from -2147483648 to 2147483647"},
       {"playerSaveInterval", "nan", "expected a finite number"},
       {"playerSaveInterval", "inf", "expected a finite number"},
       {"playerSaveInterval", "3s", "expected a finite number"},

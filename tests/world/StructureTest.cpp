@@ -19,16 +19,6 @@ class StructureTest : public WorldFixture {
     pillar_.depth = 1;
     pillar_.voxels.assign(5, Fnv1a32("VoxelWood"));
   }
-  // A live chunk over every cell near the origin.
-  void Chunks() {
-    for (int32_t x = -20; x <= 20; x += 5) {
-      for (int32_t z = -20; z <= 20; z += 5) {
-        GameObject& object = scene_.CreateObject("Chunk");
-        object.transform.position = glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z));
-        object.AddComponent<Chunk>();
-      }
-    }
-  }
   Structure pillar_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Fnv1a.h"
 #include "game/entities/ItemDrop.h"
 #include "game/world/VoxelFaces.h"
+#include "game/world/WorldSettings.h"
 #include "world/WorldFixture.h"
 
 namespace vox::test {
@@ -15,6 +16,7 @@ class VoxelTest : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     Flat(22);
+    Chunks();
   }
   // Runs frames for `seconds` of game time.
   void Wait(double seconds) {
@@ -76,6 +78,11 @@ TEST_F(VoxelTest, APlacedVoxelBrokenAgainLeavesAir) {
   EXPECT_EQ(world_->VoxelPredictAt(0, 21, 0), VoxelKind::Air);
 }
 
+TEST_F(VoxelTest, NoVoxelIsMadeOutsideTheLiveChunks) {
+  EXPECT_EQ(world_->VoxelGenerateAt(40, 22, 0), nullptr);
+  EXPECT_EQ(At(40, 22, 0), nullptr);
+}
+
 TEST_F(VoxelTest, NothingStandsAboveTheTop) {
   world_->SetModified(CellKey{0, 49, 0}, VoxelKind::Stone);
   EXPECT_EQ(world_->VoxelGenerateAt(0, 49, 0), nullptr);
@@ -111,6 +118,35 @@ TEST_F(VoxelTest, ADropIsHeldOnTopOfAnInactiveSolidVoxelOnly) {
   GameObject& sinking = dropAt({3.0f, 22.9f, 3.0f});
   sinking.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
   EXPECT_EQ(sinking.transform.position.y, 22.9f);
+}
+
+TEST(WorldSettingsTest, UnworkableValuesAreBroughtIntoRangeWithAMessage) {
+  struct Row {
+    void (*change)(TerrainSettings&);
+    TerrainSettings (*expected)();
+    size_t messages;
+  };
+  const Row rows[] = {
+      {[](TerrainSettings&) {}, [] { return TerrainSettings{}; }, 0},
+      {[](TerrainSettings& s) { s.octaves = 2000000000; },
+       [] { TerrainSettings s; s.octaves = kMaxOctaves; return s; }, 1},
+      {[](TerrainSettings& s) { s.frequency = std::nanf(""); }, [] { return TerrainSettings{}; }, 1},
+      {[](TerrainSettings& s) { s.waterThresh = 30; },
+       [] { TerrainSettings s; s.waterThresh = 20; return s; }, 1},
+      {[](TerrainSettings& s) { s.top = 2147483647; },
+       [] { TerrainSettings s; s.top = kMaxWorldHeight; return s; }, 1},
+  };
+  for (const Row& row : rows) {
+    TerrainSettings settings;
+    row.change(settings);
+    EXPECT_EQ(MakeWorkable(settings).size(), row.messages);
+    const TerrainSettings expected = row.expected();
+    EXPECT_EQ(settings.octaves, expected.octaves);
+    EXPECT_EQ(settings.frequency, expected.frequency);
+    EXPECT_EQ(settings.top, expected.top);
+    EXPECT_EQ(settings.waterThresh, expected.waterThresh);
+    EXPECT_EQ(settings.bottom, expected.bottom);
+  }
 }
 
 TEST(CrackIndexTest, FollowsTheHealthInTenthsAndClearsWhenWhole) {
@@ -176,6 +212,7 @@ TEST_F(OcclusionTest, ShowingColumnsMakesExactlyTheCellsTheOneCellRuleShows) {
 
 TEST_F(OcclusionTest, APlacedVoxelHidesTheNeighboursItEncloses) {
   Flat(22);
+  Chunks();
   // A pit at (0, 22, 0) with the dirt below it shown; filling the pit encloses that dirt.
   world_->SetModified(CellKey{0, 22, 0}, VoxelKind::Air);
   Voxel& below = *world_->VoxelGenerateAt(0, 21, 0);

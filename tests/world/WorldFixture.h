@@ -39,6 +39,16 @@ class WorldFixture : public ::testing::Test {
       for (int32_t z = -radius; z <= radius; ++z) world_->terrain.RememberHeight(x, z, height);
     }
   }
+  // A live chunk over every cell near the origin, doing nothing (no player covers them).
+  void Chunks(int32_t radius = 20) {
+    for (int32_t x = -radius; x <= radius; x += 5) {
+      for (int32_t z = -radius; z <= radius; z += 5) {
+        GameObject& object = scene_.CreateObject("Chunk");
+        object.transform.position = glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z));
+        object.AddComponent<Chunk>();
+      }
+    }
+  }
   WorldRegistry& Registry() { return WorldRegistry::Of(scene_); }
   Voxel* At(int32_t x, int32_t y, int32_t z) { return Registry().VoxelAt(CellKey{x, y, z}); }
   // A "Player"-tagged object with an identity, as the generator looks for them.

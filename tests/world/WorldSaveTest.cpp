@@ -70,6 +70,23 @@ TEST_F(WorldSaveTest, AnUnknownTagIsLoggedAndSkippedAndTheRestLoads) {
   EXPECT_TRUE(log_.Has("cant load world because no voxel with tag VoxelLeaves found"));
   EXPECT_EQ(world_->terrain.modified.at(CellKey{1, 2, 3}), VoxelKind::Wood);
   EXPECT_EQ(world_->terrain.modified.count(CellKey{4, 5, 6}), 0u);
+  // Written back as it was: a server that has leaves again finds them.
+  ASSERT_TRUE(world_->SaveWorld(database_));
+  world_->terrain.modified.clear();
+  ASSERT_TRUE(world_->LoadWorld(database_, Voxels()));
+  EXPECT_EQ(world_->terrain.modified.at(CellKey{4, 5, 6}), VoxelKind::Leaves);
+}
+
+TEST_F(WorldSaveTest, AFileWithUnusableSettingsIsKeptAsideAndTheAuthoredOnesStay) {
+  const std::string bytes("\x01\x00\x00\x00\x00\x00\x80\x3E\x00\x94\x35\x77\x00\x00\x00\x00", 16);  // octaves 2e9
+  std::filesystem::create_directories(database_.Path());
+  std::ofstream(database_.WorldPath(), std::ios::binary) << bytes;
+  const TerrainSettings before = world_->terrain.settings;
+  world_->LoadWorld(database_, Voxels());
+  EXPECT_EQ(world_->terrain.settings.octaves, before.octaves);
+  EXPECT_EQ(world_->terrain.settings.seed, before.seed);
+  EXPECT_FALSE(std::filesystem::exists(database_.WorldPath()));  // moved aside, kept
+  EXPECT_TRUE(world_->SaveWorld(database_));
 }
 
 TEST_F(WorldSaveTest, ABrokenFileKeepsWhatWasReadAndIsNeverOverwritten) {

@@ -80,7 +80,11 @@ void Tuning::Set(const std::string& key, const std::string& text) {
   };
   if (std::holds_alternative<long long>(slot)) {
     auto value = ParseInteger(text);
-    if (!value) throw bad("an integer");
+    // Integers are read as 32-bit values: a larger one is refused here, with the key, rather than
+    // when a component reads it after the program has started.
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+      throw bad("an integer from -2147483648 to 2147483647");
+    }
     slot = *value;
   } else if (std::holds_alternative<double>(slot)) {
     auto value = ParseFinite(text);

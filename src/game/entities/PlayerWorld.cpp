@@ -139,9 +139,10 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
       templates != nullptr && !TemplateOf(item).spawnOnUse.empty() ? templates->Find(TemplateOf(item).spawnOnUse) : nullptr;
   if (spawned == nullptr) return;
   // Refused before anything is consumed: a voxel above the top of the world removes itself at
-  // once, and the world file can only keep the voxel kinds.
+  // once, the world file can only keep the voxel kinds, and a voxel outside every live chunk
+  // would never be seen or hidden.
   const VoxelKind kind = world->KindOfTemplate(spawned->assetId);
-  if (cell.y > world->terrain.settings.top || kind == VoxelKind::Air) return;
+  if (cell.y > world->terrain.settings.top || kind == VoxelKind::Air || !world->ChunkLoadedAt(cell.x, cell.z)) return;
   if (world->SpawnObject(spawned->assetId, centre) == nullptr) return;
   world->SetModified(cell, kind);
   world->VoxelDestroyOccludedNeighbors(centre);

@@ -52,8 +52,15 @@ void NetworkManagerSandbox::Awake() {
   NetworkManager::Awake();
   if (const Tuning* tuning = GetScene().tuning) {
     charNameMaxLength = tuning->GetInt("NetworkManagerSandbox.charNameMaxLength");
-    playerSaveInterval = tuning->GetFloat("NetworkManagerSandbox.playerSaveInterval");
-    worldSaveInterval = tuning->GetFloat("NetworkManagerSandbox.worldSaveInterval");
+    // A period of 0 or less would make the repeating save a single one at the start: refused.
+    auto interval = [&](const char* key, float fallback) {
+      const float value = tuning->GetFloat(key);
+      if (value > 0.0f) return value;
+      spdlog::error("{} must be more than 0 seconds, not {}: {} is used", key, value, fallback);
+      return fallback;
+    };
+    playerSaveInterval = interval("NetworkManagerSandbox.playerSaveInterval", playerSaveInterval);
+    worldSaveInterval = interval("NetworkManagerSandbox.worldSaveInterval", worldSaveInterval);
     networkAddress = tuning->GetString("NetworkManager.networkAddress");
     networkPort = static_cast<uint16_t>(tuning->GetInt("NetworkManager.networkPort"));
     maxConnections = tuning->GetInt("NetworkManager.maxConnections");

@@ -12,6 +12,7 @@
 #include "engine/net/ServerReplication.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/world/WorldRandom.h"
+#include "game/world/WorldSettings.h"
 #include "game/world/WorldRegistry.h"
 
 namespace vox {
@@ -45,21 +46,20 @@ void WorldGenerator::OnDestroy() {
 }
 
 void WorldGenerator::Configure(const Tuning& tuning) {
-  TerrainSettings& s = terrain.settings;
-  s.seed = tuning.GetInt("WorldGenerator.seed");
-  s.frequency = tuning.GetFloat("WorldGenerator.frequency");
-  s.octaves = tuning.GetInt("WorldGenerator.octaves");
-  s.top = tuning.GetInt("WorldGenerator.top");
-  s.snowThresh = std::min(s.top - 1, tuning.GetInt("WorldGenerator.snowThresh"));
-  s.dirtThresh = std::min(s.snowThresh - 1, tuning.GetInt("WorldGenerator.dirtThresh"));
-  s.sandThresh = std::min(s.dirtThresh - 1, tuning.GetInt("WorldGenerator.sandThresh"));
-  s.waterThresh = std::min(s.sandThresh - 1, tuning.GetInt("WorldGenerator.waterThresh"));
-  s.bottom = std::min(s.waterThresh - 1, tuning.GetInt("WorldGenerator.bottom"));
-  viewRangeInChunks = tuning.GetInt("WorldGenerator.viewRangeInChunks");
-  chunkSettings.sizeXZ = std::max(1, tuning.GetInt("Chunk.sizeXZ"));
+  std::vector<std::string> problems;
+  terrain.settings = TerrainSettingsFrom(tuning, &problems);
+  auto limit = [&](const char* key, int32_t low, int32_t high) {
+    const int32_t value = tuning.GetInt(key);
+    const int32_t kept = std::clamp(value, low, high);
+    if (kept != value) problems.push_back(std::string(key) + " " + std::to_string(value) + " is cut to " + std::to_string(kept));
+    return kept;
+  };
+  viewRangeInChunks = limit("WorldGenerator.viewRangeInChunks", 0, 32);
+  chunkSettings.sizeXZ = limit("Chunk.sizeXZ", 1, 63);
   chunkSettings.spawnIterationsPerFrame = tuning.GetInt("Chunk.spawnIterationsPerFrame");
   chunkSettings.unspawnIterationsPerFrame = tuning.GetInt("Chunk.unspawnIterationsPerFrame");
   chunkSettings.Normalise();
+  for (const std::string& problem : problems) spdlog::error("world setting changed to one the world can run with: {}", problem);
 }
 
 void WorldGenerator::FillCatalogue(const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
@@ -149,6 +149,9 @@ void WorldGenerator::SetModified(const CellKey& cell, VoxelKind kind) {
 Voxel* WorldGenerator::VoxelGenerateAt(int32_t x, int32_t y, int32_t z) {
   if (RefuseOffServer("VoxelGenerateAt")) return nullptr;
   if (Voxel* existing = registry_->VoxelAt(CellKey{x, y, z})) return existing;
+  // Only inside a live chunk: a voxel outside every chunk would be seen by nobody and never be
+  // hidden again (its column's chunk makes it when it is shown).
+  if (!ChunkLoadedAt(x, z)) return nullptr;
   VoxelKind kind = VoxelPredictAt(x, y, z);
   if (kind == VoxelKind::Air) return nullptr;
   GameObject* object = SpawnObject(catalogue[static_cast<size_t>(kind)].assetId, CellPosition(x, y, z));
@@ -201,6 +204,11 @@ void WorldGenerator::ShowColumn(int32_t x, int32_t z) {
     if (registry_->VoxelAt(CellKey{x, y, z}) != nullptr) continue;
     SpawnObject(catalogue[static_cast<size_t>(self[i])].assetId, CellPosition(x, y, z));
   }
+}
+
+bool WorldGenerator::ChunkLoadedAt(int32_t x, int32_t z) const {
+  glm::vec3 chunk = RoundToChunkPosition(CellPosition(x, 0, z), chunkSettings.sizeXZ);
+  return registry_->ChunkAt(ChunkKey{static_cast<int32_t>(chunk.x), static_cast<int32_t>(chunk.z)}) != nullptr;
 }
 
 glm::vec3 WorldGenerator::SurfaceStart(glm::vec3 position) {
@@ -322,15 +330,11 @@ void WorldGenerator::TryStructureAt(int32_t x, int32_t z) {
 
 bool WorldGenerator::CanFitStructureAt(const Structure& st, int32_t x, int32_t y, int32_t z) const {
   if (y + st.height > terrain.settings.top) return false;
-  const int32_t s = chunkSettings.sizeXZ;
   for (int32_t cx = x - st.width / 2; cx < x - st.width / 2 + st.width; ++cx) {
     for (int32_t cy = y; cy < y + st.height; ++cy) {
       for (int32_t cz = z - st.depth / 2; cz < z - st.depth / 2 + st.depth; ++cz) {
         if (registry_->VoxelAt(CellKey{cx, cy, cz}) != nullptr) return false;
-        glm::vec3 chunk = RoundToChunkPosition(CellPosition(cx, cy, cz), s);
-        if (registry_->ChunkAt(ChunkKey{static_cast<int32_t>(chunk.x), static_cast<int32_t>(chunk.z)}) == nullptr) {
-          return false;
-        }
+        if (!ChunkLoadedAt(cx, cz)) return false;
       }
     }
   }

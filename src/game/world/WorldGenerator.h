@@ -111,6 +111,9 @@ class WorldGenerator : public Component {
   // logged) when the file cannot be written, or when loading refused saving.
   bool SaveWorld(const Database& database);
 
+  // Whether a live chunk holds the column.
+  bool ChunkLoadedAt(int32_t x, int32_t z) const;
+
   // Where a new character stands: the position moved up or down to the first air cell above the
   // terrain of its column (with air above it for the head), feet on the face below.
   glm::vec3 SurfaceStart(glm::vec3 position);
@@ -141,6 +144,12 @@ class WorldGenerator : public Component {
   std::array<std::vector<VoxelKind>, 5> columnScratch_;
   std::vector<Chunk*> chunkScratch_;
   bool saveRefused_ = false;
+  // World file entries whose tag no voxel template has, kept to be written back.
+  struct UnknownEntry {
+    std::string tag;
+    CellKey cell;
+  };
+  std::vector<UnknownEntry> unknownEntries_;
   uint64_t chunksDestroyedAtTrim_ = 0;
   double lastMemoTrim_ = 0.0;
 };

@@ -6,16 +6,29 @@
 #include "engine/core/Rounding.h"
 #include "game/persistence/Database.h"
 #include "game/world/WorldGenerator.h"
+#include "game/world/WorldSettings.h"
 
 namespace vox {
+
+namespace {
+// Error lines for entries of unknown kinds, one each up to this many, then one line for the rest.
+constexpr size_t kLoggedUnknownEntries = 100;
+}  // namespace
 
 bool WorldGenerator::LoadWorld(const Database& database,
                                const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
   spdlog::info("searching for world in: {}", database.WorldPath().string());
   auto onHeader = [this](const WorldHeader& header, int32_t entries) {
-    terrain.settings.seed = header.seed;
-    terrain.settings.frequency = header.frequency;
-    terrain.settings.octaves = header.octaves;
+    TerrainSettings saved = terrain.settings;
+    saved.seed = header.seed;
+    saved.frequency = header.frequency;
+    saved.octaves = header.octaves;
+    // Settings no world can run with (octaves in the billions would never finish a column) mean
+    // the file is not what it should be: it is kept aside, unread, like a torn one.
+    if (std::vector<std::string> problems = NoiseProblems(saved); !problems.empty()) {
+      throw WorldFileError("unusable world settings: " + problems.front());
+    }
+    terrain.settings = saved;
     spdlog::info("loading world {} with {} modified voxels", header.seed, entries);
   };
   auto onEntry = [&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
@@ -31,10 +44,20 @@ bool WorldGenerator::LoadWorld(const Database& database,
         return;
       }
     }
-    spdlog::error("cant load world because no voxel with tag {} found", tag);
+    // Kept as it was and written back by every save: a server started without some template
+    // (an older or a trimmed build) must not erase what another build can show.
+    if (unknownEntries_.size() < kLoggedUnknownEntries) {
+      spdlog::error("cant load world because no voxel with tag {} found", tag);
+    }
+    unknownEntries_.push_back(UnknownEntry{std::string(tag), cell});
   };
+  unknownEntries_.clear();
   try {
     WorldLoadResult result = database.LoadWorld(onHeader, onEntry);
+    if (unknownEntries_.size() > kLoggedUnknownEntries) {
+      spdlog::error("{} more entries with tags no voxel has; they are kept in the world file",
+                    unknownEntries_.size() - kLoggedUnknownEntries);
+    }
     if (result.status == WorldLoadResult::Status::Loaded) spdlog::info("loaded world");
     return true;
   } catch (const DatabaseError& error) {
@@ -52,10 +75,13 @@ bool WorldGenerator::SaveWorld(const Database& database) {
   }
   const TerrainSettings& s = terrain.settings;
   auto entries = [this](const WorldEntryFn& write) {
+    // Entries of unknown kinds first: a change made since to the same cell comes later and wins.
+    for (const UnknownEntry& entry : unknownEntries_) write(entry.tag, entry.cell.x, entry.cell.y, entry.cell.z);
     for (const auto& [cell, kind] : terrain.modified) write(VoxelKindTag(kind), cell.x, cell.y, cell.z);
   };
   try {
-    database.SaveWorld(WorldHeader{s.seed, s.frequency, s.octaves}, entries, terrain.modified.size());
+    database.SaveWorld(WorldHeader{s.seed, s.frequency, s.octaves}, entries,
+                       unknownEntries_.size() + terrain.modified.size());
   } catch (const std::exception& error) {
     spdlog::error("world not saved: {}", error.what());
     return false;

@@ -7,24 +7,11 @@
 #include "game/persistence/Database.h"
 #include "game/persistence/XmlText.h"
 #include "game/world/VoxelKind.h"
+#include "game/world/WorldSettings.h"
 
 namespace vox {
 
 namespace {
-
-TerrainSettings AuthoredSettings(const Tuning& tuning) {
-  TerrainSettings s;
-  s.seed = tuning.GetInt("WorldGenerator.seed");
-  s.frequency = tuning.GetFloat("WorldGenerator.frequency");
-  s.octaves = tuning.GetInt("WorldGenerator.octaves");
-  s.top = tuning.GetInt("WorldGenerator.top");
-  s.snowThresh = tuning.GetInt("WorldGenerator.snowThresh");
-  s.dirtThresh = tuning.GetInt("WorldGenerator.dirtThresh");
-  s.sandThresh = tuning.GetInt("WorldGenerator.sandThresh");
-  s.waterThresh = tuning.GetInt("WorldGenerator.waterThresh");
-  s.bottom = tuning.GetInt("WorldGenerator.bottom");
-  return s;
-}
 
 void CheckReadableFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -42,7 +29,7 @@ void CheckReadableFolder(const std::filesystem::path& folder) {
 MapWorld LoadMapWorld(const Tuning& tuning, const std::set<std::string>& setKeys,
                       const std::optional<std::filesystem::path>& dataDir) {
   MapWorld world;
-  world.terrain.settings = AuthoredSettings(tuning);
+  world.terrain.settings = TerrainSettingsFrom(tuning);
   if (!dataDir) return world;
   CheckReadableFolder(*dataDir);
 
@@ -58,9 +45,15 @@ MapWorld LoadMapWorld(const Tuning& tuning, const std::set<std::string>& setKeys
   try {
     result = database.ReadWorld(
         [&](const WorldHeader& header, int32_t count) {
-          if (setKeys.count("WorldGenerator.seed") == 0) settings.seed = header.seed;
-          if (setKeys.count("WorldGenerator.frequency") == 0) settings.frequency = header.frequency;
-          if (setKeys.count("WorldGenerator.octaves") == 0) settings.octaves = header.octaves;
+          TerrainSettings saved = settings;
+          if (setKeys.count("WorldGenerator.seed") == 0) saved.seed = header.seed;
+          if (setKeys.count("WorldGenerator.frequency") == 0) saved.frequency = header.frequency;
+          if (setKeys.count("WorldGenerator.octaves") == 0) saved.octaves = header.octaves;
+          // As the server does: a file whose settings no world can run with is not read further.
+          if (std::vector<std::string> problems = NoiseProblems(saved); !problems.empty()) {
+            throw WorldFileError("unusable world settings: " + problems.front());
+          }
+          settings = saved;
           world.notes.push_back("loading world " + std::to_string(header.seed) + " with " + std::to_string(count) +
                                 " modified voxels from " + database.WorldPath().string());
           // The count comes from the file: believed only so far, so a forged one cannot ask for
