@@ -23,6 +23,7 @@
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/NetworkPosition.h"
 #include "game/session/SessionScene.h"
+#include "session/SessionFixture.h"
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/Pump.h"
@@ -107,78 +108,24 @@ TEST(MoveAllowance, SlackIsABudgetNotAFreeStepPerMove) {
 
 // ---- over the network ----
 
-struct PositionPeer {
-  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-  NetworkManagerSandbox* session = nullptr;
-
-  GameObject* Local() const {
-    NetworkIdentity* identity = session->ClientObjects().LocalPlayer();
-    return identity != nullptr ? &identity->Object() : nullptr;
-  }
-  // This peer's copy of an object, or nullptr.
-  GameObject* Copy(uint32_t netId) const {
-    NetworkIdentity* identity = session->ClientObjects().Find(netId);
-    return identity != nullptr ? &identity->Object() : nullptr;
-  }
-};
-
-class PositionTest : public ::testing::Test {
+class PositionTest : public SessionFixture {
  protected:
-  void SetUp() override {
-    dataDir_ = test::FreshTempDir(std::string("position-") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    tuning_.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
-    server_ = MakePeer();
-    server_.session->networkPort = 0;
-    ASSERT_TRUE(server_.session->StartServer());
-    port_ = server_.session->Server().Port();
-  }
-  void TearDown() override {
-    server_.scene->Clear();
-    std::filesystem::remove_all(dataDir_);
-  }
-
-  PositionPeer MakePeer() {
-    PositionPeer peer;
-    peer.scene->tuning = &tuning_;
-    peer.session = &CreateSessionObjects(*peer.scene, dataDir_.string());
-    return peer;
-  }
-
   // A logged-in client whose player object has arrived.
-  PositionPeer& Join(const std::string& name) {
-    clients_.push_back(MakePeer());
-    PositionPeer& peer = clients_.back();
-    peer.session->id = name;
-    peer.session->networkAddress = "127.0.0.1:" + std::to_string(port_);
-    EXPECT_TRUE(peer.session->StartClient());
+  Peer& Join(const std::string& name) {
+    Peer& peer = Client(name);
     EXPECT_TRUE(PumpUntil([&] { return peer.Local() != nullptr; })) << name;
     return peer;
   }
 
-  void Frame() {
-    server_.scene->RunFrame(0.01);
-    for (auto& client : clients_) client.scene->RunFrame(0.01);
-  }
-  bool PumpUntil(const std::function<bool()>& condition) {
-    return test::PumpUntil([this] { Frame(); }, condition);
-  }
-  void PumpFor(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  GameObject& ServerObject(const PositionPeer& owner) const {
+  GameObject& ServerObject(const Peer& owner) const {
     return server_.session->ServerObjects().Find(NetIdOf(owner))->Object();
   }
-  static uint32_t NetIdOf(const PositionPeer& owner) {
+  static uint32_t NetIdOf(const Peer& owner) {
     return owner.session->ClientObjects().LocalPlayer()->netId;
   }
 
   // Walks the owner's copy by `step` per frame, checking every frame that nothing overwrote it.
-  void Walk(PositionPeer& owner, glm::vec3 step, int frames) {
+  void Walk(Peer& owner, glm::vec3 step, int frames) {
     for (int i = 0; i < frames; ++i) {
       glm::vec3 next = owner.Local()->transform.position + step;
       owner.Local()->transform.position = next;
@@ -189,26 +136,19 @@ class PositionTest : public ::testing::Test {
   }
 
   // A move command as a client could send it, bypassing the sender's own checks.
-  static void SendRawMove(PositionPeer& sender, uint32_t netId, const std::vector<uint8_t>& arguments) {
+  static void SendRawMove(Peer& sender, uint32_t netId, const std::vector<uint8_t>& arguments) {
     CommandMsg call;
     call.netId = netId;
     call.key = Fnv1a32("NetworkPosition.CmdMove");
     call.payload = arguments;
     sender.session->Client().Connection()->Send(call, kChannelUnreliable);
   }
-
-  std::filesystem::path dataDir_;
-  test::LogCapture log_;
-  Tuning tuning_;
-  PositionPeer server_;
-  uint16_t port_ = 0;
-  std::deque<PositionPeer> clients_;
 };
 
 
 TEST_F(PositionTest, OwnersWalkReachesServerAndObserversAndIsNeverOverwrittenByItsEcho) {
-  PositionPeer& walker = Join("walker");
-  PositionPeer& watcher = Join("watcher");
+  Peer& walker = Join("walker");
+  Peer& watcher = Join("watcher");
   const uint32_t id = NetIdOf(walker);
   ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
   const glm::vec3 start = walker.Local()->transform.position;
@@ -226,8 +166,8 @@ TEST_F(PositionTest, OwnersWalkReachesServerAndObserversAndIsNeverOverwrittenByI
 }
 
 TEST_F(PositionTest, ImplausibleStepIsRefusedAndTheOwnerGetsTheServersPositionBack) {
-  PositionPeer& jumper = Join("jumper");
-  PositionPeer& watcher = Join("watcher");
+  Peer& jumper = Join("jumper");
+  Peer& watcher = Join("watcher");
   const uint32_t id = NetIdOf(jumper);
   ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
   // Walking first: a player who stood still for a second may step 9 units at once.
@@ -251,8 +191,8 @@ TEST_F(PositionTest, ImplausibleStepIsRefusedAndTheOwnerGetsTheServersPositionBa
 }
 
 TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) {
-  PositionPeer& owner = Join("owner");
-  PositionPeer& other = Join("other");
+  Peer& owner = Join("owner");
+  Peer& other = Join("other");
   const uint32_t id = NetIdOf(owner);
   const glm::vec3 start = ServerObject(owner).transform.position;
   auto vector = [](float x, float y, float z) {
@@ -266,7 +206,7 @@ TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) 
                                                                                   ->connectionToClient->ToString();
   struct Case {
     const char* name;
-    PositionPeer* sender;
+    Peer* sender;
     std::vector<uint8_t> arguments;
     std::string logLine;
   };
@@ -304,8 +244,8 @@ TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) 
 }
 
 TEST_F(PositionTest, TeleportMovesTheOwnerAndItsMovesFromThereAreAccepted) {
-  PositionPeer& traveller = Join("traveller");
-  PositionPeer& watcher = Join("watcher");
+  Peer& traveller = Join("traveller");
+  Peer& watcher = Join("watcher");
   const uint32_t id = NetIdOf(traveller);
   ASSERT_TRUE(PumpUntil([&] { return watcher.Copy(id) != nullptr; }));
   // Some moves first, so the allowance has a history to forget.
@@ -330,15 +270,15 @@ TEST_F(PositionTest, TeleportMovesTheOwnerAndItsMovesFromThereAreAccepted) {
 }
 
 TEST_F(PositionTest, HostsOwnPlayerIsTrustedAndSeenByClients) {
-  PositionPeer host = MakePeer();
+  Peer host = MakePeer();
   host.session->networkPort = 0;
   host.session->id = "hostess";
   ASSERT_TRUE(host.session->StartHost());
-  auto frame = [&](PositionPeer& client) {
+  auto frame = [&](Peer& client) {
     host.scene->RunFrame(0.01);
     client.scene->RunFrame(0.01);
   };
-  PositionPeer guest = MakePeer();
+  Peer guest = MakePeer();
   guest.session->id = "guest";
   guest.session->networkAddress = "127.0.0.1:" + std::to_string(host.session->Server().Port());
   for (int i = 0; i < 10; ++i) host.scene->RunFrame(0.01);

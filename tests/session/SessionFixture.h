@@ -50,6 +50,17 @@ struct Peer {
   NetworkManagerSandbox* session = nullptr;
   TestPopup* popup = nullptr;
   TestLoginScreen* login = nullptr;
+
+  // This client's own player object, or nullptr.
+  GameObject* Local() const {
+    NetworkIdentity* identity = session->ClientObjects().LocalPlayer();
+    return identity != nullptr ? &identity->Object() : nullptr;
+  }
+  // This client's copy of an object, or nullptr.
+  GameObject* Copy(uint32_t netId) const {
+    NetworkIdentity* identity = session->ClientObjects().Find(netId);
+    return identity != nullptr ? &identity->Object() : nullptr;
+  }
 };
 
 class SessionFixture : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "game/persistence/Database.h"
 #include "game/persistence/WorldFile.h"
 #include "game/world/Terrain.h"
+#include "game/world/WorldSettings.h"
 #include "support/Process.h"
 
 namespace vox {
@@ -83,17 +84,7 @@ Picture ReadPng(const fs::path& path) {
 TerrainSettings AuthoredSettings() {
   Tuning tuning;
   tuning.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
-  TerrainSettings s;
-  s.seed = tuning.GetInt("WorldGenerator.seed");
-  s.frequency = tuning.GetFloat("WorldGenerator.frequency");
-  s.octaves = tuning.GetInt("WorldGenerator.octaves");
-  s.top = tuning.GetInt("WorldGenerator.top");
-  s.snowThresh = tuning.GetInt("WorldGenerator.snowThresh");
-  s.dirtThresh = tuning.GetInt("WorldGenerator.dirtThresh");
-  s.sandThresh = tuning.GetInt("WorldGenerator.sandThresh");
-  s.waterThresh = tuning.GetInt("WorldGenerator.waterThresh");
-  s.bottom = tuning.GetInt("WorldGenerator.bottom");
-  return s;
+  return TerrainSettingsFrom(tuning);
 }
 
 struct WorldChange {
