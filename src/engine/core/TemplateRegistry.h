@@ -38,6 +38,9 @@ class TemplateRegistry {
     // making a small object.
     std::string tag;
     int layer = 0;
+    // Bytes the builder's components took the last times (the most of them): the next object
+    // gets that much room in its own block, so it and its components are one allocation.
+    mutable size_t componentBytes = 0;
   };
 
   // Registers a template; returns its asset id. Throws TemplateError when the name is taken or

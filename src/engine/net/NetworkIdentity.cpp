@@ -24,7 +24,7 @@ std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
     behavioursKnown_ = true;
     for (const auto& component : Object().Components()) {
-      auto* behaviour = dynamic_cast<NetworkBehaviour*>(component.get());
+      auto* behaviour = dynamic_cast<NetworkBehaviour*>(component);
       if (behaviour == nullptr) continue;
       // It would look for its object's identity at its first use; an object has one, so the
       // answer is known here.
