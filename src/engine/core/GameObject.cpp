@@ -52,12 +52,9 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* parent) {
   if (transform.parent == parent) return;
-  if (transform.parent != nullptr) {
-    auto& siblings = transform.parent->transform.children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  if (transform.parent != nullptr) transform.parent->transform.children.Remove(this);
   transform.parent = parent;
-  if (parent != nullptr) parent->transform.children.push_back(this);
+  if (parent != nullptr) parent->transform.children.Add(this);
   RefreshActivation();
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentList.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace vox {
@@ -42,7 +43,7 @@ class GameObject {
   Scene& GetScene() const { return *scene_; }
 
   std::string name;
-  std::string tag;
+  Tag tag;
   int layer = 0;
   Transform transform;
   // Asset id of the template this object was made from, 0 for objects built by hand.

@@ -151,8 +151,7 @@ void Scene::FlushDestroyed() {
   objects_.erase(split, objects_.end());
   for (auto& object : dead) {
     if (object->transform.parent != nullptr && !object->transform.parent->IsDestroyed()) {
-      auto& siblings = object->transform.parent->transform.children;
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+      object->transform.parent->transform.children.Remove(object.get());
     }
     for (Component* component : object->components_) {
       timers.CancelAll(*component);
