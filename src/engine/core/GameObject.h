@@ -45,9 +45,10 @@ class GameObject {
   std::string name;
   Tag tag;
   int layer = 0;
-  Transform transform;
-  // Asset id of the template this object was made from, 0 for objects built by hand.
+  // Asset id of the template this object was made from, 0 for objects built by hand. (Next to
+  // the layer: two 4-byte fields share one 8-byte slot.)
   uint32_t assetId = 0;
+  Transform transform;
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.
