@@ -44,7 +44,6 @@ class NetworkIdentity : public Component {
  public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
   std::vector<NetConnection*> observers;        // server: who receives this object
-  double lastRebuildTime = -1.0e9;
   static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
   double nextRebuildTime = kNotScheduled;
 
