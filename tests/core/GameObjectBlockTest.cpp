@@ -31,10 +31,20 @@ class Payload : public Component {
   std::array<uint8_t, Bytes> bytes_{};
 };
 
-// Whether the component lies wholly in the object's block: the object, aligned, then its room.
+// A component aligned more strictly than the room: always on the heap, and aligned there.
+class alignas(64) Aligned : public Component {
+ public:
+  explicit Aligned(std::vector<std::string>& log) : log_(log) {}
+  ~Aligned() override { log_.push_back("aligned"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// Whether the component lies wholly in the object's block: the object, then its room.
 bool InBlock(const GameObject& object, const Component& component, size_t componentSize, size_t room) {
   const auto begin = reinterpret_cast<uintptr_t>(&object);
-  const size_t roomOffset = (sizeof(GameObject) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  const size_t roomOffset = sizeof(GameObject);
   const auto at = reinterpret_cast<uintptr_t>(&component);
   return at >= begin + roomOffset && at + componentSize <= begin + roomOffset + room;
 }
@@ -62,10 +72,12 @@ TEST(GameObjectBlock, TemplateComponentsShareTheObjectsBlockAndLaterOnesGoToTheH
   EXPECT_FALSE(InBlock(second, big, sizeof(big), room));
   ASSERT_EQ(second.Components().size(), 5u);
   EXPECT_EQ(second.GetComponent<Payload<512>>(), &big);
+  auto& aligned = second.AddComponent<Aligned>(log);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(&aligned) % alignof(Aligned), 0u);
 
   scene.Destroy(second);
   scene.RunFrame(0.0);
-  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "aligned"}));
   log.clear();
   scene.Clear();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));

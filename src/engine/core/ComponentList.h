@@ -19,34 +19,42 @@ class ComponentList {
   ComponentList(const ComponentList&) = delete;
   ComponentList& operator=(const ComponentList&) = delete;
   ~ComponentList() {
-    if (data_ != inline_) delete[] data_;
+    if (OnHeap()) delete[] slots_.heap;
   }
 
   void push_back(Component* component) {
     if (size_ == capacity_) {
       const uint32_t capacity = capacity_ * 2;
       auto grown = std::make_unique<Component*[]>(capacity);
-      std::memcpy(grown.get(), data_, size_ * sizeof(Component*));
-      if (data_ != inline_) delete[] data_;
-      data_ = grown.release();
+      std::memcpy(grown.get(), data(), size_ * sizeof(Component*));
+      if (OnHeap()) delete[] slots_.heap;
+      slots_.heap = grown.release();
       capacity_ = capacity;
     }
-    data_[size_++] = component;
+    data()[size_++] = component;
   }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  Component* operator[](size_t index) const { return data_[index]; }
-  Component* const* begin() const { return data_; }
-  Component* const* end() const { return data_ + size_; }
-  std::span<Component* const> View() const { return {data_, size_}; }
+  Component* operator[](size_t index) const { return data()[index]; }
+  Component* const* begin() const { return data(); }
+  Component* const* end() const { return data() + size_; }
+  std::span<Component* const> View() const { return {data(), size_}; }
 
  private:
   static constexpr uint32_t kInline = 4;
-  Component** data_ = inline_;
+  bool OnHeap() const { return capacity_ > kInline; }
+  Component** data() { return OnHeap() ? slots_.heap : slots_.inline_; }
+  Component* const* data() const { return OnHeap() ? slots_.heap : slots_.inline_; }
+
+  // The inline pointers, or the heap array once there are more: the capacity tells which.
+  union Slots {
+    Component* inline_[kInline];
+    Component** heap;
+  };
+  Slots slots_{};
   uint32_t size_ = 0;
   uint32_t capacity_ = kInline;
-  Component* inline_[kInline] = {};
 };
 
 }  // namespace vox

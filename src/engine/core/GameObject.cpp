@@ -7,8 +7,9 @@
 namespace vox {
 
 namespace {
-constexpr size_t RoomOffset() { return (sizeof(GameObject) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1); }
+constexpr size_t RoomOffset() { return sizeof(GameObject); }
 }  // namespace
+static_assert(sizeof(GameObject) % alignof(void*) == 0 && alignof(GameObject) >= alignof(void*));
 
 GameObject::GameObject(Scene& scene, std::string objectName, size_t componentRoom)
     : name(std::move(objectName)), scene_(&scene), roomSize_(static_cast<uint16_t>(componentRoom)) {}

@@ -111,9 +111,10 @@ class GameObject {
   // An object in one block with `componentRoom` bytes for components after it.
   static std::unique_ptr<GameObject> Make(Scene& scene, std::string name, size_t componentRoom);
 
-  // The room starts at a multiple of this from the block's start (which the allocator aligns at
-  // least as much), so a component's offset there is the same in every object of a template.
-  static constexpr size_t kRoomAlignment = alignof(std::max_align_t);
+  // The room starts right after the object, so it is aligned as the object is; a component that
+  // needs more (none of the game's do) goes to the heap. A component's offset in the room is
+  // then the same in every object of a template.
+  static constexpr size_t kRoomAlignment = alignof(void*);
   static constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
   std::byte* Room();
   bool InRoom(const Component* component) const;
