@@ -82,6 +82,27 @@ TEST(Scene, InactiveParentDeactivatesChildren) {
   EXPECT_TRUE(scene.Objects().empty());
 }
 
+// The old parent lets go of a moved child, and a parent lets go of a child destroyed alone: a
+// list that kept either would reach a freed object later.
+TEST(Scene, ChildrenFollowTheirCurrentParentOnly) {
+  Scene scene;
+  GameObject& first = scene.CreateObject("first");
+  GameObject& second = scene.CreateObject("second");
+  GameObject& child = scene.CreateObject("child");
+  child.SetParent(&first);
+  child.SetParent(&second);
+  first.SetActive(false);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+  second.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  scene.Destroy(child);
+  scene.RunFrame(0.0);
+  second.SetActive(true);
+  scene.Destroy(second);
+  scene.RunFrame(0.0);
+  EXPECT_EQ(scene.Objects(), (std::vector<GameObject*>{&first}));
+}
+
 TEST(Scene, TimersByHandlerName) {
   std::vector<std::string> log;
   Scene scene;
@@ -207,6 +228,23 @@ TEST(TemplateRegistry, AuthoredTagAndLayerOfTheWrongTypeAreRefusedAndChangeNothi
   // The entry refused with the others was not kept for a later registration either.
   registry.Register("Barrel", [](GameObject&, const nlohmann::json&) {});
   EXPECT_EQ(registry.Find("Barrel")->tag, "");
+}
+
+TEST(Tag, EqualTextIsEqualWhereverItCameFrom) {
+  const std::string built = std::string("Pla") + "yer";
+  Tag fromLiteral("Player");
+  Tag fromString(built);
+  Tag assigned;
+  EXPECT_TRUE(assigned.empty());
+  EXPECT_EQ(assigned, Tag(""));
+  assigned = built;
+  EXPECT_EQ(fromLiteral, fromString);
+  EXPECT_EQ(assigned, fromLiteral);
+  EXPECT_EQ(assigned, "Player");
+  EXPECT_FALSE(assigned == Tag("Players"));
+  EXPECT_FALSE(assigned == "player");
+  const std::string& text = assigned;
+  EXPECT_EQ(text, "Player");
 }
 
 }  // namespace

@@ -77,26 +77,31 @@ inline ListChange EquipSet(uint32_t index) { return {"equipment", ListOp::Set, i
 class ChangeRecorder : public SyncListSink {
  public:
   void Watch(Player& player) {
-    forward_ = &player;
     Bind(player.inventory(), "inventory");
     Bind(player.equipment(), "equipment");
     Bind(player.craftingItems(), "craftingItems");
   }
   void OnListChanged(SyncListBase& list, ListOp op, uint32_t index) override {
-    for (const auto& [watched, name] : names_) {
-      if (watched == &list) changes.push_back({name, op, index});
+    for (const Watched& watched : watched_) {
+      if (watched.list != &list) continue;
+      changes.push_back({watched.name, op, index});
+      if (watched.forward != nullptr) watched.forward->OnListChanged(list, op, index);
     }
-    static_cast<SyncListSink*>(forward_)->OnListChanged(list, op, index);
   }
   std::vector<ListChange> changes;
 
  private:
+  // A list, its name, and the sink it had before (the player's), which still gets every change.
+  struct Watched {
+    const SyncListBase* list;
+    std::string name;
+    SyncListSink* forward;
+  };
   void Bind(SyncListBase& list, const std::string& name) {
+    watched_.push_back({&list, name, list.Sink()});
     list.Bind(list.ListId(), this);
-    names_.emplace_back(&list, name);
   }
-  Player* forward_ = nullptr;
-  std::vector<std::pair<const SyncListBase*, std::string>> names_;
+  std::vector<Watched> watched_;
 };
 
 class PlayerFixture : public ::testing::Test {

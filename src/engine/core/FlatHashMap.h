@@ -103,30 +103,32 @@ class FlatHashMap {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
-    return static_cast<size_t>(h) & (used_.size() - 1);
+    // The high half of h * slots: any table size, not only powers of two, so the table can grow
+    // by half instead of doubling.
+    return static_cast<size_t>((static_cast<unsigned __int128>(h) * used_.size()) >> 64);
   }
+  size_t Next(size_t slot) const { return slot + 1 == used_.size() ? 0 : slot + 1; }
 
   // The slot holding the key, used_.size() when it is absent.
   size_t FindSlot(const Key& key) const {
     if (size_ == 0) return used_.size();
-    const size_t mask = used_.size() - 1;
-    for (size_t slot = Home(key);; slot = (slot + 1) & mask) {
+    for (size_t slot = Home(key);; slot = Next(slot)) {
       if (!used_[slot]) return used_.size();
       if (entries_[slot].first == key) return slot;
     }
   }
 
   size_t FreeSlotFor(const Key& key) const {
-    const size_t mask = used_.size() - 1;
     size_t slot = Home(key);
-    while (used_[slot]) slot = (slot + 1) & mask;
+    while (used_[slot]) slot = Next(slot);
     return slot;
   }
 
   void Grow() {
     std::vector<value_type> oldEntries = std::move(entries_);
     std::vector<uint8_t> oldUsed = std::move(used_);
-    const size_t capacity = oldUsed.empty() ? 16 : oldUsed.size() * 2;
+    // Growing by half: a table holds 1.33 to 2 slots per entry, where doubling held 1.33 to 2.67.
+    const size_t capacity = oldUsed.empty() ? 16 : oldUsed.size() + oldUsed.size() / 2;
     entries_.assign(capacity, value_type());
     used_.assign(capacity, 0);
     for (size_t i = 0; i < oldUsed.size(); ++i) {
@@ -140,10 +142,9 @@ class FlatHashMap {
   // Backward-shift deletion: later entries of the probe run move up into the hole, so lookups
   // never meet tombstones.
   void EraseSlot(size_t hole) {
-    const size_t mask = used_.size() - 1;
     used_[hole] = 0;
     entries_[hole] = value_type();
-    for (size_t next = (hole + 1) & mask; used_[next]; next = (next + 1) & mask) {
+    for (size_t next = Next(hole); used_[next]; next = Next(next)) {
       size_t home = Home(entries_[next].first);
       // The entry may move into the hole unless its home lies cyclically within (hole, next].
       bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -157,7 +158,7 @@ class FlatHashMap {
     --size_;
   }
 
-  std::vector<value_type> entries_;  // size is zero or a power of two
+  std::vector<value_type> entries_;  // one per slot
   std::vector<uint8_t> used_;        // one flag per slot of entries_
   size_t size_ = 0;
 };

@@ -6,7 +6,37 @@
 
 namespace vox {
 
-GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {}
+namespace {
+constexpr size_t RoomOffset() { return sizeof(GameObject); }
+}  // namespace
+static_assert(sizeof(GameObject) % alignof(void*) == 0 && alignof(GameObject) >= alignof(void*));
+
+GameObject::GameObject(Scene& scene, std::string objectName, size_t componentRoom)
+    : name(std::move(objectName)), scene_(&scene), roomSize_(static_cast<uint16_t>(componentRoom)) {}
+
+std::unique_ptr<GameObject> GameObject::Make(Scene& scene, std::string name, size_t componentRoom) {
+  componentRoom = std::min(componentRoom, kMaxComponentRoom);
+  void* block = ::operator new(RoomOffset() + componentRoom);
+  return std::unique_ptr<GameObject>(new (block) GameObject(scene, std::move(name), componentRoom));
+}
+
+GameObject::~GameObject() {
+  for (Component* component : components_) {
+    if (InRoom(component)) {
+      component->~Component();
+    } else {
+      delete component;
+    }
+  }
+}
+
+std::byte* GameObject::Room() { return reinterpret_cast<std::byte*>(this) + RoomOffset(); }
+
+bool GameObject::InRoom(const Component* component) const {
+  const auto begin = reinterpret_cast<uintptr_t>(this) + RoomOffset();
+  const auto at = reinterpret_cast<uintptr_t>(component);
+  return at >= begin && at < begin + roomSize_;
+}
 
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* node = this; node != nullptr; node = node->transform.parent) {
@@ -23,12 +53,9 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* parent) {
   if (transform.parent == parent) return;
-  if (transform.parent != nullptr) {
-    auto& siblings = transform.parent->transform.children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  if (transform.parent != nullptr) transform.parent->transform.children.Remove(this);
   transform.parent = parent;
-  if (parent != nullptr) parent->transform.children.push_back(this);
+  if (parent != nullptr) parent->transform.children.Add(this);
   RefreshActivation();
 }
 
@@ -41,12 +68,9 @@ bool GameObject::SendMessage(std::string_view handler, const HandlerArgs& args) 
   return any;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-  Component* raw = component.get();
+void GameObject::Attach(Component* raw) {
   raw->object_ = this;
-  // Most objects carry a handful of components: one allocation for them instead of three growths.
-  if (components_.empty()) components_.reserve(4);
-  components_.push_back(std::move(component));
+  components_.push_back(raw);
   raw->Awake();
   if (!destroyed_ && raw->IsActive() && !raw->activeNotified_) {
     raw->activeNotified_ = true;

@@ -1,8 +1,18 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components. Objects are created and
 // destroyed only through their Scene; destruction is deferred to the end of the frame.
+//
+// An object and its components can share one heap block: the scene makes the object with room
+// after it (a template asks for as much as its builder used the last time), and AddComponent
+// constructs a component there while it fits, else on the heap. Tens of thousands of voxel
+// objects each save the headers and size-class rounding of four allocations that way. The object
+// owns its components either way and destroys them with itself.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +20,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace vox {
@@ -18,18 +30,25 @@ class Scene;
 
 class GameObject {
  public:
-  GameObject(Scene& scene, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+  // The block of an object holds its components' room too (Make): it goes back whole.
+  static void operator delete(void* block) { ::operator delete(block); }
+
+  // Room for components after the object is capped: a template that once built something huge
+  // does not make every later object huge.
+  static constexpr size_t kMaxComponentRoom = 2048;
 
   Scene& GetScene() const { return *scene_; }
 
   std::string name;
-  std::string tag;
+  Tag tag;
   int layer = 0;
-  Transform transform;
-  // Asset id of the template this object was made from, 0 for objects built by hand.
+  // Asset id of the template this object was made from, 0 for objects built by hand. (Next to
+  // the layer: two 4-byte fields share one 8-byte slot.)
   uint32_t assetId = 0;
+  Transform transform;
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.
@@ -45,17 +64,28 @@ class GameObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *owned;
-    Attach(std::move(owned));
-    return ref;
+    const size_t offset = AlignUp(componentBytes_, alignof(T));
+    if (alignof(T) <= kRoomAlignment) componentBytes_ = static_cast<uint16_t>(std::min(offset + sizeof(T), kMaxComponentRoom));
+    T* component;
+    if (alignof(T) <= kRoomAlignment && offset + sizeof(T) <= roomSize_) {
+      component = new (Room() + offset) T(std::forward<Args>(args)...);
+      roomUsed_ = static_cast<uint16_t>(offset + sizeof(T));
+    } else {
+      component = new T(std::forward<Args>(args)...);
+    }
+    Attach(component);
+    return *component;
   }
+
+  // Bytes that the components added so far take when they all sit in the object's room: what a
+  // template asks for when it makes its next object.
+  size_t ComponentBytes() const { return componentBytes_; }
 
   // First component of kind T (or derived from it), else nullptr.
   template <class T>
   T* GetComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+      if (auto* match = dynamic_cast<T*>(component)) return match;
     }
     return nullptr;
   }
@@ -64,12 +94,12 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
     }
     return found;
   }
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  std::span<Component* const> Components() const { return components_.View(); }
 
   // Calls the named handler on every component that has it; true if any had it.
   bool SendMessage(std::string_view handler, const HandlerArgs& args = {});
@@ -77,14 +107,28 @@ class GameObject {
  private:
   friend class Scene;
   friend class Component;
-  void Attach(std::unique_ptr<Component> component);
+  GameObject(Scene& scene, std::string name, size_t componentRoom);
+  // An object in one block with `componentRoom` bytes for components after it.
+  static std::unique_ptr<GameObject> Make(Scene& scene, std::string name, size_t componentRoom);
+
+  // The room starts right after the object, so it is aligned as the object is; a component that
+  // needs more (none of the game's do) goes to the heap. A component's offset in the room is
+  // then the same in every object of a template.
+  static constexpr size_t kRoomAlignment = alignof(void*);
+  static constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+  std::byte* Room();
+  bool InRoom(const Component* component) const;
+  void Attach(Component* component);
   // Delivers OnEnable / OnDisable to match the current active state.
   void RefreshActivation();
 
   Scene* scene_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
+  uint16_t roomSize_ = 0;        // bytes for components after the object in its block
+  uint16_t roomUsed_ = 0;
+  uint16_t componentBytes_ = 0;  // see ComponentBytes()
+  ComponentList components_;     // owned: in the room, or on the heap (InRoom tells)
 };
 
 }  // namespace vox

@@ -8,8 +8,8 @@ Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
 
-GameObject& Scene::CreateObject(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+GameObject& Scene::CreateObject(std::string name, size_t componentRoom) {
+  objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));
   return *objects_.back();
 }
 
@@ -136,7 +136,7 @@ void Scene::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   for (GameObject* object : Objects()) {
-    for (const auto& component : object->components_) component->OnApplicationQuit();
+    for (Component* component : object->components_) component->OnApplicationQuit();
   }
 }
 
@@ -151,10 +151,9 @@ void Scene::FlushDestroyed() {
   objects_.erase(split, objects_.end());
   for (auto& object : dead) {
     if (object->transform.parent != nullptr && !object->transform.parent->IsDestroyed()) {
-      auto& siblings = object->transform.parent->transform.children;
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+      object->transform.parent->transform.children.Remove(object.get());
     }
-    for (const auto& component : object->components_) {
+    for (Component* component : object->components_) {
       timers.CancelAll(*component);
       component->OnDestroy();
     }

@@ -1,5 +1,7 @@
 #include "engine/core/TemplateRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/Fnv1a.h"
 #include "engine/core/Scene.h"
 
@@ -71,13 +73,14 @@ GameObject* TemplateRegistry::Instantiate(Scene& scene, uint32_t assetId, glm::v
                                           glm::quat rotation) const {
   const Entry* entry = FindById(assetId);
   if (entry == nullptr) return nullptr;
-  GameObject& object = scene.CreateObject(entry->name);
+  GameObject& object = scene.CreateObject(entry->name, entry->componentBytes);
   object.assetId = assetId;
   object.transform.position = position;
   object.transform.rotation = rotation;
   object.tag = entry->tag;
   object.layer = entry->layer;
   entry->builder(object, entry->authored);
+  entry->componentBytes = std::max(entry->componentBytes, object.ComponentBytes());
   return &object;
 }
 

@@ -15,6 +15,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Tag.h"
+
 namespace vox {
 
 class GameObject;
@@ -36,8 +38,11 @@ class TemplateRegistry {
     // "tag" and "layer" of `authored`, read once when the values are set: Instantiate applies
     // them to every object, and looking them up in JSON each time cost more than the rest of
     // making a small object.
-    std::string tag;
+    Tag tag;
     int layer = 0;
+    // Bytes the builder's components took the last times (the most of them): the next object
+    // gets that much room in its own block, so it and its components are one allocation.
+    mutable size_t componentBytes = 0;
   };
 
   // Registers a template; returns its asset id. Throws TemplateError when the name is taken or

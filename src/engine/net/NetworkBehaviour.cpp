@@ -43,14 +43,14 @@ bool NetworkBehaviour::OnSerialize(NetWriter&, bool) { return false; }
 void NetworkBehaviour::OnDeserialize(NetReader&, bool) {}
 
 void NetworkBehaviour::RegisterList(SyncListBase& list, std::string_view qualifiedName) {
-  list.Bind(Fnv1a32(qualifiedName), this);
-  if (lists_ == nullptr) lists_ = std::make_unique<std::vector<SyncListBase*>>();
-  lists_->push_back(&list);
+  if (lists_ == nullptr) lists_ = std::make_unique<ListSet>(*this);
+  list.Bind(Fnv1a32(qualifiedName), lists_.get());
+  lists_->lists.push_back(&list);
 }
 
 const std::vector<SyncListBase*>& NetworkBehaviour::Lists() const {
   static const std::vector<SyncListBase*> kNone;
-  return lists_ != nullptr ? *lists_ : kNone;
+  return lists_ != nullptr ? lists_->lists : kNone;
 }
 
 SyncListBase* NetworkBehaviour::FindList(uint32_t listId) const {

@@ -21,7 +21,7 @@ namespace vox {
 
 class NetworkIdentity;
 
-class NetworkBehaviour : public Component, public SyncListSink {
+class NetworkBehaviour : public Component {
  public:
   NetworkIdentity* Identity() const;
   uint32_t NetId() const;
@@ -66,14 +66,25 @@ class NetworkBehaviour : public Component, public SyncListSink {
  protected:
   // Replicates a list of this component under the id FNV-1a("Class.field").
   void RegisterList(SyncListBase& list, std::string_view qualifiedName);
-  void OnListChanged(SyncListBase& list, ListOp op, uint32_t index) override;
 
  private:
   friend class NetworkIdentity;
+  // A list change: sent to the observers once the object is spawned on a server.
+  void OnListChanged(SyncListBase& list, ListOp op, uint32_t index);
+
+  // The registered lists, made by the first RegisterList: most networked components (every
+  // voxel) have none, and an empty vector in each would cost more than the pointer. It is also
+  // the lists' change sink, so that the behaviour itself needs no second base (whose table
+  // pointer every voxel would carry).
+  struct ListSet final : SyncListSink {
+    explicit ListSet(NetworkBehaviour& behaviour) : owner(behaviour) {}
+    void OnListChanged(SyncListBase& list, ListOp op, uint32_t index) override { owner.OnListChanged(list, op, index); }
+    NetworkBehaviour& owner;
+    std::vector<SyncListBase*> lists;
+  };
+
   mutable NetworkIdentity* identity_ = nullptr;
-  // Made by the first RegisterList: most networked components (every voxel) have no list, and
-  // an empty vector in each would cost more than the pointer.
-  std::unique_ptr<std::vector<SyncListBase*>> lists_;
+  std::unique_ptr<ListSet> lists_;
   // Last, so that a derived component's first small fields fill the space after it.
   uint32_t dirtyBits_ = 0;
 };

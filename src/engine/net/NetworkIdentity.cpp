@@ -20,25 +20,34 @@ NetworkInterest* NetworkIdentity::Interest() const {
   return interest_;
 }
 
+NetworkIdentity::~NetworkIdentity() {
+  if (behaviourCount_ > 1) delete[] behaviours_.many;
+}
+
 std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
     behavioursKnown_ = true;
-    for (const auto& component : Object().Components()) {
-      auto* behaviour = dynamic_cast<NetworkBehaviour*>(component.get());
+    std::vector<NetworkBehaviour*> found;
+    for (Component* component : Object().Components()) {
+      auto* behaviour = dynamic_cast<NetworkBehaviour*>(component);
       if (behaviour == nullptr) continue;
       // It would look for its object's identity at its first use; an object has one, so the
       // answer is known here.
       if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
-      if (oneBehaviour_ == nullptr) {
-        oneBehaviour_ = behaviour;
-        continue;
-      }
-      if (behaviours_.empty()) behaviours_.push_back(oneBehaviour_);
-      behaviours_.push_back(behaviour);
+      found.push_back(behaviour);
+    }
+    // A 16-bit count: objects carry a handful of behaviours, never 65,535.
+    found.resize(std::min<size_t>(found.size(), UINT16_MAX));
+    behaviourCount_ = static_cast<uint16_t>(found.size());
+    if (found.size() == 1) {
+      behaviours_.one = found[0];
+    } else if (found.size() > 1) {
+      behaviours_.many = new NetworkBehaviour*[found.size()];
+      std::copy(found.begin(), found.end(), behaviours_.many);
     }
   }
-  if (!behaviours_.empty()) return behaviours_;
-  return oneBehaviour_ != nullptr ? std::span<NetworkBehaviour* const>(&oneBehaviour_, 1) : std::span<NetworkBehaviour* const>();
+  if (behaviourCount_ == 1) return {&behaviours_.one, 1};
+  return {behaviourCount_ > 1 ? behaviours_.many : nullptr, behaviourCount_};
 }
 
 bool NetworkIdentity::IsObservedBy(const NetConnection* connection) const {

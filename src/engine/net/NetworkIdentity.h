@@ -21,6 +21,9 @@ class ClientReplication;
 
 class NetworkIdentity : public Component {
  public:
+  NetworkIdentity() = default;
+  ~NetworkIdentity() override;
+
   // The flags are kept together (and next to the base's), so that a voxel's identity, one of
   // tens of thousands, takes no padding between them.
   uint32_t netId = 0;
@@ -36,11 +39,11 @@ class NetworkIdentity : public Component {
   // Whether Behaviours() and Interest() have looked; declared here, with the other flags.
   mutable bool behavioursKnown_ = false;
   mutable bool interestKnown_ = false;
+  mutable uint16_t behaviourCount_ = 0;
 
  public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
   std::vector<NetConnection*> observers;        // server: who receives this object
-  double lastRebuildTime = -1.0e9;
   static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
   double nextRebuildTime = kNotScheduled;
 
@@ -63,10 +66,13 @@ class NetworkIdentity : public Component {
 
  private:
   mutable NetworkInterest* interest_ = nullptr;
-  // Most networked objects (every voxel) have one behaviour: it is kept here, and the vector,
-  // which would cost an allocation per object, is used only for two or more.
-  mutable NetworkBehaviour* oneBehaviour_ = nullptr;
-  mutable std::vector<NetworkBehaviour*> behaviours_;
+  // Most networked objects (every voxel) have one behaviour: it is kept in place, and an array,
+  // which costs an allocation, is made only for two or more. One pointer's room either way.
+  union BehaviourList {
+    NetworkBehaviour* one;
+    NetworkBehaviour** many;
+  };
+  mutable BehaviourList behaviours_{nullptr};
 };
 
 }  // namespace vox

@@ -53,7 +53,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   spawned_[identity->netId] = identity;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
   double now = scene_.clock.time;
-  Rebuild(*identity, true, now);
+  Rebuild(*identity, true);
   // The first periodic rebuild comes at a point of the first interval set by the net id, not a
   // whole interval on, so that objects spawned together come due in different frames.
   if (NetworkInterest* interest = identity->Interest(); identity->isServer && interest != nullptr) {
@@ -163,13 +163,13 @@ void ServerReplication::Schedule(NetworkIdentity& identity, double due) {
 
 void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial) {
   double now = scene_.clock.time;
-  Rebuild(identity, initial, now);
+  Rebuild(identity, initial);
   NetworkInterest* interest = identity.Interest();
   if (!identity.isServer || interest == nullptr) return;
   if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval);
 }
 
-void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial, double now) {
+void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial) {
   ++work_.rebuilds;
   std::vector<NetConnection*> wanted;
   NetworkInterest* interest = identity.Interest();
@@ -195,7 +195,6 @@ void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial, double 
   for (NetConnection* connection : wanted) {
     if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
   }
-  identity.lastRebuildTime = now;
 }
 
 bool ServerReplication::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection,
@@ -262,7 +261,7 @@ void ServerReplication::Update(double now) {
     NetworkIdentity* identity = Find(entry.netId);
     if (identity == nullptr || identity->nextRebuildTime != entry.due) continue;  // destroyed or replaced
     identity->nextRebuildTime = NetworkIdentity::kNotScheduled;                   // a twin entry is stale now
-    Rebuild(*identity, false, now);
+    Rebuild(*identity, false);
     rebuilt.push_back(entry.netId);
   }
   for (uint32_t netId : rebuilt) {

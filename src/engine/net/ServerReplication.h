@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FlatHashMap.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/RemoteCall.h"
@@ -61,8 +62,10 @@ class ServerReplication {
   void RebuildObservers(NetworkIdentity& identity, bool initial);
 
   NetworkIdentity* Find(uint32_t netId) const;
-  // Spawned objects by net id, in no particular order.
-  using SpawnedMap = std::unordered_map<uint32_t, NetworkIdentity*>;
+  // Spawned objects by net id, in no particular order. A flat map: a server holds tens of
+  // thousands (every voxel), and a node per object cost an allocation and 40 bytes. Nothing may
+  // be spawned or destroyed while it is iterated.
+  using SpawnedMap = FlatHashMap<uint32_t, NetworkIdentity*>;
   const SpawnedMap& Spawned() const { return spawned_; }
 
   // Work done so far, for tests and measurements: observer rebuilds run (at spawn too), and
@@ -102,7 +105,7 @@ class ServerReplication {
   // A call addressed to the host's own client runs on the shared object at once.
   void RunLocally(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments);
   bool IsLocal(const NetConnection* connection) const { return connection != nullptr && connection == localConnection_; }
-  void Rebuild(NetworkIdentity& identity, bool initial, double now);
+  void Rebuild(NetworkIdentity& identity, bool initial);
   void Schedule(NetworkIdentity& identity, double due);
 
   struct RebuildEntry {

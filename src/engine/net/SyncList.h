@@ -37,6 +37,8 @@ class SyncListBase {
     sink_ = sink;
   }
   void Unbind() { sink_ = nullptr; }
+  // Where its changes go now (nullptr: nowhere).
+  SyncListSink* Sink() const { return sink_; }
 
   virtual void WriteAll(NetWriter& writer) const = 0;
   virtual void ReadAll(NetReader& reader) = 0;

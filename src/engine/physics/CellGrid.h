@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/PagedVector.h"
+
 namespace vox {
 
 // The unit cell [x, x+1) x [y, y+1) x [z, z+1).
@@ -119,7 +121,9 @@ class CellGrid {
   mutable Cell lastBrick_{};
   mutable uint32_t lastIndex_ = kNone;
   mutable bool lastValid_ = false;
-  std::vector<Brick> bricks_;
+  // Pages of 256 bricks (66 KB): a doubling vector of 260-byte bricks held up to twice what the
+  // terrain uses.
+  PagedVector<Brick, 8> bricks_;
   std::vector<uint32_t> freeBricks_;
   std::vector<Node> nodes_;
   uint32_t freeNodes_ = kNone;

@@ -66,11 +66,13 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
-  PhysicsWorld* world_ = nullptr;
-  uint32_t slot_ = 0;       // index of its grid entry, or in the moving list
+  // The small fields first, in the space after the public ones (center, isTrigger), so that a
+  // voxel's box collider is 8 bytes smaller.
   bool inGrid_ = false;
   bool useSnapshot_ = false;
   bool static_ = false;
+  uint32_t slot_ = 0;  // index of its grid entry, or in the moving list
+  PhysicsWorld* world_ = nullptr;
   uint64_t id_;
 };
 

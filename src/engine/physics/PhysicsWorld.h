@@ -45,6 +45,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/PagedVector.h"
 #include "engine/physics/CellGrid.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsQuery.h"
@@ -190,7 +191,8 @@ class PhysicsWorld : public Component {
   bool serving_ = false;  // holds the scene's table entry
   CellGrid cells_;        // cell -> indices into statics_
   double cellShift_ = 0.0;
-  std::vector<StaticEntry> statics_;
+  // In pages of 1,024 entries (48 KB): tens of thousands of voxels without a doubling vector's slack.
+  PagedVector<StaticEntry, 10> statics_;
   std::vector<uint32_t> freeStatics_;
   size_t staticCount_ = 0;
   std::vector<Collider*> list_;  // the moving list

@@ -59,7 +59,7 @@ Collider* RigidBody::ShapeCollider() const {
   if (shape_ != nullptr && !shape_->isTrigger) return shape_;
   Collider* firstTrigger = nullptr;
   for (const auto& component : Object().Components()) {
-    auto* collider = dynamic_cast<Collider*>(component.get());
+    auto* collider = dynamic_cast<Collider*>(component);
     if (collider == nullptr) continue;
     if (!collider->isTrigger) {
       shape_ = collider;  // components live as long as their object, so the pointer stays good

@@ -128,7 +128,7 @@ void TriggerTracker::Deliver(const Event& event) {
     // A listener may add components: tell the ones there now.
     std::vector<ContactListener*> listeners;
     for (const auto& component : object.Components()) {
-      if (auto* listener = dynamic_cast<ContactListener*>(component.get())) listeners.push_back(listener);
+      if (auto* listener = dynamic_cast<ContactListener*>(component)) listeners.push_back(listener);
     }
     for (ContactListener* listener : listeners) {
       if (Gone(receiverId) || Gone(otherId) || object.IsDestroyed()) return;

@@ -1,0 +1,107 @@
+// Objects made from a template share one heap block with their components. What must hold: the
+// components sit in the block once the template knows their size, a component that does not fit
+// goes to the heap, and destroying the object destroys each component exactly once, in the order
+// they were added (the sanitizer tree checks that each block is freed the right way).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateRegistry.h"
+
+namespace vox {
+namespace {
+
+// A component of `Bytes` payload that logs its destruction.
+template <size_t Bytes>
+class Payload : public Component {
+ public:
+  Payload(std::vector<std::string>& log, std::string label) : log_(log), label_(std::move(label)) { bytes_.fill(0x5a); }
+  ~Payload() override {
+    for (uint8_t byte : bytes_) EXPECT_EQ(byte, 0x5a) << label_ << " was overwritten";
+    log_.push_back(label_);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string label_;
+  std::array<uint8_t, Bytes> bytes_{};
+};
+
+// A component aligned more strictly than the room: always on the heap, and aligned there.
+class alignas(64) Aligned : public Component {
+ public:
+  explicit Aligned(std::vector<std::string>& log) : log_(log) {}
+  ~Aligned() override { log_.push_back("aligned"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// Whether the component lies wholly in the object's block: the object, then its room.
+bool InBlock(const GameObject& object, const Component& component, size_t componentSize, size_t room) {
+  const auto begin = reinterpret_cast<uintptr_t>(&object);
+  const size_t roomOffset = sizeof(GameObject);
+  const auto at = reinterpret_cast<uintptr_t>(&component);
+  return at >= begin + roomOffset && at + componentSize <= begin + roomOffset + room;
+}
+
+TEST(GameObjectBlock, TemplateComponentsShareTheObjectsBlockAndLaterOnesGoToTheHeap) {
+  std::vector<std::string> log;
+  TemplateRegistry registry;
+  const uint32_t id = registry.Register("Crate", [&log](GameObject& object, const nlohmann::json&) {
+    object.AddComponent<Payload<40>>(log, "a");
+    object.AddComponent<Payload<8>>(log, "b");
+  });
+  Scene scene;
+  GameObject& first = *registry.Instantiate(scene, id);
+  const size_t room = first.ComponentBytes();
+  EXPECT_GE(room, sizeof(Payload<40>) + sizeof(Payload<8>));
+
+  GameObject& second = *registry.Instantiate(scene, id);
+  ASSERT_EQ(second.Components().size(), 2u);
+  EXPECT_TRUE(InBlock(second, *second.Components()[0], sizeof(Payload<40>), room));
+  EXPECT_TRUE(InBlock(second, *second.Components()[1], sizeof(Payload<8>), room));
+  // Past the room: on the heap, and past four components the list itself leaves the object.
+  auto& big = second.AddComponent<Payload<512>>(log, "c");
+  second.AddComponent<Payload<8>>(log, "d");
+  second.AddComponent<Payload<8>>(log, "e");
+  EXPECT_FALSE(InBlock(second, big, sizeof(big), room));
+  ASSERT_EQ(second.Components().size(), 5u);
+  EXPECT_EQ(second.GetComponent<Payload<512>>(), &big);
+  auto& aligned = second.AddComponent<Aligned>(log);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(&aligned) % alignof(Aligned), 0u);
+
+  scene.Destroy(second);
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "aligned"}));
+  log.clear();
+  scene.Clear();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(GameObjectBlock, ABuilderThatAddsMoreThanLastTimeStillGetsEveryComponent) {
+  std::vector<std::string> log;
+  int built = 0;
+  TemplateRegistry registry;
+  const uint32_t id = registry.Register("Grows", [&](GameObject& object, const nlohmann::json&) {
+    ++built;
+    for (int i = 0; i < built; ++i) object.AddComponent<Payload<24>>(log, std::to_string(built) + "." + std::to_string(i));
+  });
+  Scene scene;
+  registry.Instantiate(scene, id);
+  GameObject& second = *registry.Instantiate(scene, id);  // room for one, builds two
+  EXPECT_TRUE(InBlock(second, *second.Components()[0], sizeof(Payload<24>), sizeof(Payload<24>)));
+  EXPECT_FALSE(InBlock(second, *second.Components()[1], sizeof(Payload<24>), sizeof(Payload<24>)));
+  GameObject& third = *registry.Instantiate(scene, id);  // room for two now
+  EXPECT_EQ(third.Components().size(), 3u);
+  EXPECT_TRUE(InBlock(third, *third.Components()[1], sizeof(Payload<24>), 2 * sizeof(Payload<24>)));
+  scene.Clear();
+  EXPECT_EQ(log, (std::vector<std::string>{"1.0", "2.0", "2.1", "3.0", "3.1", "3.2"}));
+}
+
+}  // namespace
+}  // namespace vox
