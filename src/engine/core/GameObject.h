@@ -64,12 +64,15 @@ class GameObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    // A component's place in the room is where it would be if every component so far had fitted,
+    // so the room never holds two at once however they came; once one did not fit, the later
+    // ones go to the heap too.
     const size_t offset = AlignUp(componentBytes_, alignof(T));
-    if (alignof(T) <= kRoomAlignment) componentBytes_ = static_cast<uint16_t>(std::min(offset + sizeof(T), kMaxComponentRoom));
+    const bool roomAligned = alignof(T) <= kRoomAlignment;
+    if (roomAligned) componentBytes_ = static_cast<uint16_t>(std::min(offset + sizeof(T), kMaxComponentRoom));
     T* component;
-    if (alignof(T) <= kRoomAlignment && offset + sizeof(T) <= roomSize_) {
+    if (roomAligned && offset + sizeof(T) <= roomSize_) {
       component = new (Room() + offset) T(std::forward<Args>(args)...);
-      roomUsed_ = static_cast<uint16_t>(offset + sizeof(T));
     } else {
       component = new T(std::forward<Args>(args)...);
     }
@@ -126,7 +129,6 @@ class GameObject {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   uint16_t roomSize_ = 0;        // bytes for components after the object in its block
-  uint16_t roomUsed_ = 0;
   uint16_t componentBytes_ = 0;  // see ComponentBytes()
   ComponentList components_;     // owned: in the room, or on the heap (InRoom tells)
 };
