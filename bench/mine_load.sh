@@ -31,18 +31,7 @@ echo "bots exit code: $code; load average at the end: $(cut -d' ' -f1-3 /proc/lo
 tail -n 1 "$data/bots.jsonl"
 echo "server tick (frame work, per ${interval} s):"
 grep -o 'tick: .*' "$data/server.log" || true
-grep -o 'tick: .*' "$data/server.log" | awk -v n="$bots" '
-  $NF == "connections" && $(NF-1) == n {
-    p50[++k] = $9; p99[k] = $12; if ($15 > max) max = $15
-  }
-  function median(a, m,   i, j, t) {
-    for (i = 1; i <= m; ++i) for (j = i + 1; j <= m; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
-  }
-  END {
-    if (k == 0) { print "no interval with all " n " connected"; exit }
-    printf "tick with %d connected, median of %d intervals: p50 %.3f ms, p99 %.3f ms; max %.3f ms\n", n, k, median(p50, k), median(p99, k), max
-  }'
+grep -o 'tick: .*' "$data/server.log" | awk -v n="$bots" -f "$(dirname "$0")/tick_stats.awk"
 # A voxel hit by several bots is reported by each of them: the distinct cells are the voxels broken.
 awk -v d="$duration" '
   /"event":"mined"/ {

@@ -12,6 +12,7 @@
 namespace vox {
 
 class RigidBody;
+class WorldRegistry;
 
 class ItemDrop : public Component {
  public:
@@ -27,6 +28,7 @@ class ItemDrop : public Component {
 
  private:
   RigidBody* rb_ = nullptr;
+  WorldRegistry* registry_ = nullptr;  // voxels of this scene, looked up once
 };
 
 }  // namespace vox

@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Rounding.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
@@ -17,6 +16,7 @@
 #include "game/common/Utils.h"
 #include "game/entities/ItemDrop.h"
 #include "game/entities/Player.h"
+#include "game/world/Cells.h"
 #include "game/world/VoxelFaces.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldRegistry.h"
@@ -94,8 +94,7 @@ void Player::RightClickHandling() {
   GameObject& target = hit->collider->Object();
   if (auto* voxel = target.GetComponent<Voxel>()) {
     if (std::optional<CellKey> cell = PlacementCell(voxel->Cell(), hit->point)) {
-      CmdPlaceVoxel(glm::vec3(static_cast<float>(cell->x), static_cast<float>(cell->y), static_cast<float>(cell->z)),
-                    inventoryIndex);
+      CmdPlaceVoxel(CentreOf(*cell), inventoryIndex);
     }
   }
   if (auto* other = target.GetComponent<Player>(); other != nullptr && other != this) {
@@ -121,12 +120,10 @@ void Player::DoHitVoxel(int32_t targetNetId) {
 
 void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   WorldGenerator* world = WorldRegistry::Of(GetScene()).generator;
-  auto x = RoundToInt(position.x);
-  auto y = RoundToInt(position.y);
-  auto z = RoundToInt(position.z);
-  if (world == nullptr || !x || !y || !z) return;
-  const CellKey cell{*x, *y, *z};
-  const glm::vec3 centre(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z));
+  const std::optional<CellKey> rounded = FiniteCellOf(position);
+  if (world == nullptr || !rounded) return;
+  const CellKey cell = *rounded;
+  const glm::vec3 centre = CentreOf(cell);
   if (health() < 1 || inventoryIndex < 0) return;
   if (glm::distance(Object().transform.position, centre) > sync2.clickActionRange) return;
   if (inventoryIndex >= Count(inventory())) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Rounding.h"
+#include "game/world/Cells.h"
 #include "game/world/Chunk.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldRandom.h"
@@ -15,8 +16,7 @@ namespace vox {
 
 void Voxel::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
-  const glm::vec3& p = Object().transform.position;
-  cell_ = CellKey{RoundToInt(p.x).value_or(0), RoundToInt(p.y).value_or(0), RoundToInt(p.z).value_or(0)};
+  cell_ = CellOf(Object().transform.position);
   WorldGenerator* generator = registry_->generator;
   if (generator != nullptr && cell_.y > generator->terrain.settings.top) {
     // Nothing stands above the top of the world, whoever asked for it: it would never be hidden

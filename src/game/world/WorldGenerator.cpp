@@ -5,12 +5,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Rounding.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/world/Cells.h"
 #include "game/world/WorldRandom.h"
 #include "game/world/WorldSettings.h"
 #include "game/world/WorldRegistry.h"
@@ -18,12 +18,7 @@
 namespace vox {
 
 namespace {
-CellKey RoundedCell(glm::vec3 p) {
-  return CellKey{RoundToInt(p.x).value_or(0), RoundToInt(p.y).value_or(0), RoundToInt(p.z).value_or(0)};
-}
-glm::vec3 CellPosition(int32_t x, int32_t y, int32_t z) {
-  return glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-}
+glm::vec3 CellPosition(int32_t x, int32_t y, int32_t z) { return CentreOf(CellKey{x, y, z}); }
 }  // namespace
 
 void WorldGenerator::Awake() {
@@ -113,7 +108,7 @@ bool WorldGenerator::VoxelPredictOcclusionAt(int32_t x, int32_t y, int32_t z) {
 }
 
 bool WorldGenerator::VoxelPredictOcclusionAt(glm::vec3 position) {
-  CellKey c = RoundedCell(position);
+  CellKey c = CellOf(position);
   return VoxelPredictOcclusionAt(c.x, c.y, c.z);
 }
 
@@ -166,16 +161,16 @@ std::array<glm::vec3, 6> WorldGenerator::DirectNeighborPositions(glm::vec3 c) {
 void WorldGenerator::VoxelGenerateDirectNeighbors(glm::vec3 position) {
   if (RefuseOffServer("VoxelGenerateDirectNeighbors")) return;
   for (glm::vec3 n : DirectNeighborPositions(position)) {
-    CellKey cell = RoundedCell(n);
+    CellKey cell = CellOf(n);
     if (registry_->VoxelAt(cell) == nullptr) VoxelGenerateAt(cell.x, cell.y, cell.z);
   }
 }
 
 void WorldGenerator::VoxelDestroyOccludedNeighbors(glm::vec3 position) {
   if (RefuseOffServer("VoxelDestroyOccludedNeighbors")) return;
-  if (registry_->VoxelAt(RoundedCell(position)) == nullptr) return;
+  if (registry_->VoxelAt(CellOf(position)) == nullptr) return;
   for (glm::vec3 n : DirectNeighborPositions(position)) {
-    Voxel* neighbour = registry_->VoxelAt(RoundedCell(n));
+    Voxel* neighbour = registry_->VoxelAt(CellOf(n));
     if (neighbour != nullptr && VoxelPredictOcclusionAt(n)) DestroyObject(neighbour->Object());
   }
 }
@@ -213,7 +208,7 @@ bool WorldGenerator::ChunkLoadedAt(int32_t x, int32_t z) const {
 
 glm::vec3 WorldGenerator::SurfaceStart(glm::vec3 position) {
   const TerrainSettings& s = terrain.settings;
-  CellKey column = RoundedCell(position);
+  CellKey column = CellOf(position);
   int32_t y = terrain.SampleAt(column.x, column.z, s.bottom, s.top) + 1;
   while (y <= s.top &&
          (VoxelPredictAt(column.x, y, column.z) != VoxelKind::Air || VoxelPredictAt(column.x, y + 1, column.z) != VoxelKind::Air)) {

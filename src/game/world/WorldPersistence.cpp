@@ -1,9 +1,10 @@
 // The world generator and its file: what the server reads at its start and writes every save
 // period and at a graceful stop. The file keeps only seed, frequency, octaves and the player
 // changes; everything else is regenerated from them.
+#include <array>
+
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Rounding.h"
 #include "game/persistence/Database.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldSettings.h"
@@ -31,18 +32,19 @@ bool WorldGenerator::LoadWorld(const Database& database,
     terrain.settings = saved;
     spdlog::info("loading world {} with {} modified voxels", header.seed, entries);
   };
+  // Which kinds the templates can stand for, found once: a file holds up to millions of entries.
+  std::array<bool, 9> known{};
+  known[static_cast<size_t>(VoxelKind::Air)] = true;
+  for (const TemplateRegistry::Entry* entry : voxelTemplates) {
+    if (std::optional<VoxelKind> kind = VoxelKindFromTag(entry->authored.value("tag", std::string()))) {
+      known[static_cast<size_t>(*kind)] = true;
+    }
+  }
   auto onEntry = [&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
     const CellKey cell{x, y, z};
-    if (tag == "Air") {
-      SetModified(cell, VoxelKind::Air);
+    if (std::optional<VoxelKind> kind = VoxelKindFromTag(tag); kind && known[static_cast<size_t>(*kind)]) {
+      SetModified(cell, *kind);
       return;
-    }
-    for (const TemplateRegistry::Entry* entry : voxelTemplates) {
-      if (entry->authored.value("tag", std::string()) != tag) continue;
-      if (std::optional<VoxelKind> kind = VoxelKindFromTag(tag); kind && KindOfTemplate(entry->assetId) == *kind) {
-        SetModified(cell, *kind);
-        return;
-      }
     }
     // Kept as it was and written back by every save: a server started without some template
     // (an older or a trimmed build) must not erase what another build can show.
