@@ -165,9 +165,9 @@ void BM_ClientSpawnAndDestroy(benchmark::State& state) {
     client.Poll();
     state.PauseTiming();
     if (clientObjects.Objects().size() != cells.size()) state.SkipWithError("not every spawn arrived");
-    for (const auto& [netId, identity] : server->replication.Spawned()) {
+    for (NetworkIdentity* identity : server->replication.Spawned()) {
       DestroyMsg destroy;
-      destroy.netId = netId;
+      destroy.netId = identity->netId;
       server->connection.Send(destroy);
     }
     server->connection.Flush();

@@ -107,7 +107,7 @@ class RangeInterest : public NetworkInterest {
  public:
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool) override {
     auto* identity = Object().GetComponent<NetworkIdentity>();
-    for (auto& [netId, other] : identity->server->Spawned()) {
+    for (NetworkIdentity* other : identity->server->Spawned()) {
       if (other->connectionToClient == nullptr) continue;
       if (glm::distance(other->Object().transform.position, Object().transform.position) < visRange) {
         observers.push_back(other->connectionToClient);

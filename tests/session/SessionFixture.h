@@ -122,7 +122,7 @@ class SessionFixture : public ::testing::Test {
     return false;
   }
   Player* PlayerObject(const std::string& name) const {
-    for (const auto& [netId, identity] : server_.session->ServerObjects().Spawned()) {
+    for (NetworkIdentity* identity : server_.session->ServerObjects().Spawned()) {
       if (identity->Object().name == name) return identity->Object().GetComponent<Player>();
     }
     return nullptr;

@@ -41,7 +41,8 @@ class ChunkLifeTest : public WorldFixture {
   // Voxels standing in the columns of the chunk at (cx, cz).
   size_t VoxelsIn(int32_t cx, int32_t cz) {
     size_t count = 0;
-    for (auto& [cell, voxel] : Registry().voxels) {
+    for (Voxel* voxel : Registry().voxels) {
+      const CellKey& cell = voxel->Cell();
       if (!voxel->Object().IsDestroyed() && std::abs(cell.x - cx) <= 2 && std::abs(cell.z - cz) <= 2) ++count;
     }
     return count;

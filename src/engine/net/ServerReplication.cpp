@@ -50,7 +50,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->isServer = true;
   identity->server = this;
   identity->connectionToClient = owner;
-  spawned_[identity->netId] = identity;
+  spawned_.insert(*identity);
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
   double now = scene_.clock.time;
   Rebuild(*identity, true);
@@ -70,7 +70,7 @@ void ServerReplication::Destroy(GameObject& object) {
 }
 
 void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
-  if (!identity.isServer || spawned_.erase(identity.netId) == 0) return;
+  if (!identity.isServer || !spawned_.erase(identity.netId)) return;
   for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
   for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) HideFrom(identity, *observer);
   identity.observers.clear();
@@ -109,7 +109,7 @@ std::vector<GameObject*> ServerReplication::PlayerObjects(const NetConnection& c
 void ServerReplication::SetReady(NetConnection& connection) {
   connection.isReady = true;
   std::vector<NetworkIdentity*> shown;
-  for (auto& [netId, identity] : spawned_) {
+  for (NetworkIdentity* identity : spawned_) {
     if (identity->IsObservedBy(&connection)) continue;
     NetworkInterest* interest = identity->Interest();
     if (interest == nullptr || interest->OnCheckObserver(connection)) shown.push_back(identity);
@@ -128,7 +128,7 @@ void ServerReplication::OnConnectionLost(NetConnection& connection) {
     for (NetworkIdentity* identity : players) Destroy(identity->Object());
     players_.erase(&connection);
   }
-  for (auto& [netId, identity] : spawned_) {
+  for (NetworkIdentity* identity : spawned_) {
     auto& observers = identity->observers;
     observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
     if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
@@ -138,7 +138,7 @@ void ServerReplication::OnConnectionLost(NetConnection& connection) {
 
 void ServerReplication::Reset() {
   std::vector<NetworkIdentity*> all;
-  for (auto& [netId, identity] : spawned_) all.push_back(identity);
+  for (NetworkIdentity* identity : spawned_) all.push_back(identity);
   for (NetworkIdentity* identity : all) Destroy(identity->Object());
   spawned_.clear();
   dirty_.clear();
@@ -412,9 +412,10 @@ void ServerReplication::RunLocally(NetworkIdentity& identity, const RemoteMethod
   method.invoke(*behaviour, reader);
 }
 
+uint32_t ServerReplication::NetIdOf::operator()(const NetworkIdentity& identity) const { return identity.netId; }
+
 NetworkIdentity* ServerReplication::Find(uint32_t netId) const {
-  auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return spawned_.find(netId);
 }
 
 }  // namespace vox

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/FlatHashMap.h"
+#include "engine/core/FlatIndex.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/RemoteCall.h"
@@ -62,10 +62,13 @@ class ServerReplication {
   void RebuildObservers(NetworkIdentity& identity, bool initial);
 
   NetworkIdentity* Find(uint32_t netId) const;
-  // Spawned objects by net id, in no particular order. A flat map: a server holds tens of
-  // thousands (every voxel), and a node per object cost an allocation and 40 bytes. Nothing may
-  // be spawned or destroyed while it is iterated.
-  using SpawnedMap = FlatHashMap<uint32_t, NetworkIdentity*>;
+  // Spawned objects by net id, in no particular order. A flat index keyed by each identity's own
+  // net id: a server holds tens of thousands (every voxel), and a slot of one pointer is all an
+  // object costs there. Nothing may be spawned or destroyed while it is iterated.
+  struct NetIdOf {
+    uint32_t operator()(const NetworkIdentity& identity) const;
+  };
+  using SpawnedMap = FlatIndex<NetworkIdentity, NetIdOf, std::hash<uint32_t>>;
   const SpawnedMap& Spawned() const { return spawned_; }
 
   // Work done so far, for tests and measurements: observer rebuilds run (at spawn too), and

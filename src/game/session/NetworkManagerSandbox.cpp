@@ -140,8 +140,8 @@ void NetworkManagerSandbox::OnStopServer() {
 
 std::vector<uint32_t> NetworkManagerSandbox::PlayerNetIds() {
   std::vector<uint32_t> ids;
-  for (auto& [netId, identity] : ServerObjects().Spawned()) {
-    if (identity->Object().GetComponent<Player>() != nullptr) ids.push_back(netId);
+  for (NetworkIdentity* identity : ServerObjects().Spawned()) {
+    if (identity->Object().GetComponent<Player>() != nullptr) ids.push_back(identity->netId);
   }
   return ids;
 }
@@ -217,7 +217,7 @@ bool NetworkManagerSandbox::CharNameLoggedIn(const std::string& name) const {
     if (lobbyName == name) return true;
   }
   // Player objects bear their character name as object name.
-  for (const auto& [netId, identity] : ServerObjects().Spawned()) {
+  for (NetworkIdentity* identity : ServerObjects().Spawned()) {
     if (identity->Object().name == name && identity->Object().GetComponent<Player>() != nullptr) return true;
   }
   return false;

@@ -14,6 +14,8 @@
 
 namespace vox {
 
+const CellKey& WorldRegistry::CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.Cell(); }
+
 void Voxel::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   cell_ = CellOf(Object().transform.position);
@@ -24,7 +26,7 @@ void Voxel::Awake() {
     GetScene().Destroy(Object());
     return;
   }
-  registry_->voxels[cell_] = this;
+  registry_->voxels.insert(*this);
   if (generator != nullptr) FindChunk();
 }
 
@@ -50,8 +52,7 @@ void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
 
 void Voxel::OnDestroy() {
   if (registry_ == nullptr) return;
-  auto it = registry_->voxels.find(cell_);
-  if (it != registry_->voxels.end() && it->second == this) registry_->voxels.erase(it);
+  if (registry_->voxels.find(cell_) == this) registry_->voxels.erase(cell_);
 }
 
 bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/core/FlatHashMap.h"
+#include "engine/core/FlatIndex.h"
 #include "engine/core/Scene.h"
 #include "game/world/Terrain.h"
 
@@ -33,9 +33,13 @@ class WorldRegistry {
  public:
   static WorldRegistry& Of(Scene& scene) { return scene.Service<WorldRegistry>(); }
 
-  // Every live voxel of this scene by its cell (on a client: the voxels it was sent). A flat map:
-  // the chunk show and the structure fit ask it for many cells per column.
-  FlatHashMap<CellKey, Voxel*, CellKeyHash> voxels;
+  // Every live voxel of this scene by its cell (on a client: the voxels it was sent). A flat index
+  // keyed by each voxel's own cell: the chunk show and the structure fit ask it for many cells
+  // per column, and a slot costs one pointer.
+  struct CellOfVoxel {
+    const CellKey& operator()(const Voxel& voxel) const;
+  };
+  FlatIndex<Voxel, CellOfVoxel, CellKeyHash> voxels;
   // Server: the live chunks by chunk position.
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
   // Server: how many chunks have gone so far (the generator trims its memo after they go).
@@ -43,10 +47,7 @@ class WorldRegistry {
   // Server: the one generator of this scene's world; nullptr where no server runs.
   WorldGenerator* generator = nullptr;
 
-  Voxel* VoxelAt(const CellKey& cell) const {
-    auto it = voxels.find(cell);
-    return it == voxels.end() ? nullptr : it->second;
-  }
+  Voxel* VoxelAt(const CellKey& cell) const { return voxels.find(cell); }
   Chunk* ChunkAt(const ChunkKey& key) const {
     auto it = chunks.find(key);
     return it == chunks.end() ? nullptr : it->second;
