@@ -1,5 +1,7 @@
 // Voxels on the server: health, healing, breaking into drops and uncovered neighbours, the crack
 // picture on clients, the registry by cell; and the enclosure rule that keeps hidden cells empty.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Fnv1a.h"
@@ -154,6 +156,19 @@ TEST(CrackIndexTest, FollowsTheHealthInTenthsAndClearsWhenWhole) {
   for (auto [health, index] : rows) EXPECT_EQ(Voxel::CrackIndexFor(health, 5, 10), index) << health;
   // Just under whole with many points: rounds past the last picture, shows the last one.
   EXPECT_EQ(Voxel::CrackIndexFor(39, 40, 10), 9);
+}
+
+// Voxels find their scene's registry each time instead of keeping a pointer to it.
+TEST(WorldRegistryTest, EachSceneHasItsOwnAndASceneMadeWhereAnotherWasStartsEmpty) {
+  std::optional<Scene> first(std::in_place);
+  Scene second;
+  WorldRegistry::Of(*first).chunksDestroyed = 3;
+  WorldRegistry::Of(second).chunksDestroyed = 5;
+  EXPECT_EQ(WorldRegistry::Of(*first).chunksDestroyed, 3u);
+  first.reset();
+  first.emplace();  // the same storage: the same address as the scene that went
+  EXPECT_EQ(WorldRegistry::Of(*first).chunksDestroyed, 0u);
+  EXPECT_EQ(WorldRegistry::Of(second).chunksDestroyed, 5u);
 }
 
 class OcclusionTest : public WorldFixture {};
