@@ -1,6 +1,7 @@
 // The server's cost of the world: showing one chunk of 5 x 5 columns (predicting its cells,
 // creating and registering the voxel objects that are not enclosed, spawning them on the network,
-// trying the structures on every column) and the memory each voxel object takes. The world is the
+// trying the structures on every column), the memory each voxel object takes and the periodic
+// rebuild of a voxel's observers (finding its chunk). The world is the
 // authored one (seed, templates, trees), far from the origin so that every chunk is new land.
 #include <malloc.h>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Assets.h"
 #include "engine/net/NetworkManager.h"
 #include "game/session/GameTemplates.h"
+#include "game/session/NetworkProximityCheckerVoxel.h"
 #include "game/session/WorldAssets.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldRegistry.h"
@@ -136,6 +138,26 @@ void BM_MemoryPerVoxel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryPerVoxel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One observer rebuild of a voxel: what the replication's schedule asks of every voxel once per
+// visUpdateInterval (the voxel's chunk found from its position; no player in the chunks).
+void BM_VoxelObserverRebuild(benchmark::State& state) {
+  BenchWorld bench;
+  for (int32_t i = 0; i < 400; ++i) bench.Show(1000 + (i % 20) * 5, 1000 + (i / 20) * 5);
+  std::vector<NetworkInterest*> interests;
+  for (GameObject* object : bench.scene.Objects()) {
+    if (auto* interest = object->GetComponent<NetworkProximityCheckerVoxel>()) interests.push_back(interest);
+  }
+  std::vector<NetConnection*> observers;
+  for (auto _ : state) {
+    for (NetworkInterest* interest : interests) {
+      observers.clear();
+      benchmark::DoNotOptimize(interest->OnRebuildObservers(observers, false));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(interests.size()));
+}
+BENCHMARK(BM_VoxelObserverRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vox

@@ -1,7 +1,11 @@
 // Chunks: their position arithmetic, names, and how they show and hide their voxels as players
 // come and go.
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Rounding.h"
 #include "game/world/Chunk.h"
 #include "world/WorldFixture.h"
 
@@ -23,6 +27,28 @@ TEST(RoundToChunkPositionTest, RoundsHalvesToEvenMultiplesOfTheSize) {
   for (const Row& row : rows) {
     glm::vec3 chunk = RoundToChunkPosition(row.position, 5);
     EXPECT_EQ(chunk, glm::vec3(row.x, 0.0f, row.z)) << row.position.x << ", " << row.position.z;
+  }
+}
+
+// The chunk position rounds the float quotient exactly as RoundToInt does, whichever path it takes:
+// quotients near and at halves, on both sides of zero, near 2^22 where the short path ends, far
+// out, and not numbers at all.
+TEST(RoundToChunkPositionTest, RoundsTheQuotientAsRoundToIntDoes) {
+  std::vector<float> xs;
+  for (float x = -60.0f; x <= 60.0f; x += 0.25f) xs.push_back(x);
+  for (float x : {4194304.0f * 5.0f, 4194303.5f * 5.0f, 2097152.5f * 5.0f, 1.0e9f, 3.0e38f, INFINITY, NAN}) {
+    for (float near : {std::nextafter(x, 0.0f), x, std::nextafter(x, INFINITY)}) {
+      xs.push_back(near);
+      xs.push_back(-near);
+    }
+  }
+  for (int32_t size : {1, 4, 5, 7}) {
+    const float s = static_cast<float>(size);
+    auto expected = [&](float v) { return static_cast<float>(RoundToInt(v / s).value_or(0) * size); };
+    for (float x : xs) {
+      EXPECT_EQ(RoundToChunkPosition(glm::vec3(x, 0.0f, 0.5f - x), size), glm::vec3(expected(x), 0.0f, expected(0.5f - x)))
+          << x << " / " << size;
+    }
   }
 }
 

@@ -1,8 +1,12 @@
 // Voxels on the server: health, healing, breaking into drops and uncovered neighbours, the crack
 // picture on clients, the registry by cell; and the enclosure rule that keeps hidden cells empty.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Fnv1a.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/session/NetworkProximityCheckerVoxel.h"
 #include "game/entities/ItemDrop.h"
 #include "game/world/VoxelFaces.h"
 #include "game/world/WorldSettings.h"
@@ -154,6 +158,80 @@ TEST(CrackIndexTest, FollowsTheHealthInTenthsAndClearsWhenWhole) {
   for (auto [health, index] : rows) EXPECT_EQ(Voxel::CrackIndexFor(health, 5, 10), index) << health;
   // Just under whole with many points: rounds past the last picture, shows the last one.
   EXPECT_EQ(Voxel::CrackIndexFor(39, 40, 10), 9);
+}
+
+// The authored values of each voxel template reach its voxels, those the voxels share included:
+// the authored file gives every template the same heal pause and crack count, so these values
+// differ from it and from each other.
+TEST(VoxelTemplateTest, EachTemplatesAuthoredValuesReachItsVoxels) {
+  TemplateRegistry templates;
+  RegisterGameTemplates(templates, nlohmann::json::parse(R"({
+    "Slow": {"builder": "Voxel", "healthMax": 7, "recoverAfter": 2.5, "crackTextures": 1000,
+             "itemDrop": "Pebble", "trigger": false, "visUpdateInterval": 0.5},
+    "Pool": {"builder": "Voxel", "healthMax": 1, "recoverAfter": 0.25, "crackTextures": 3, "trigger": true},
+    "Plain": {"builder": "Voxel"}
+  })"));
+  struct Row {
+    const char* name;
+    int32_t healthMax;
+    SharedVoxelValues shared;
+    float visUpdateInterval;
+  };
+  const Row rows[] = {
+      {"Slow", 7, {2.5f, 1000, Fnv1a32("Pebble"), false}, 0.5f},
+      {"Pool", 1, {0.25f, 3, 0, true}, 1.0f},
+      {"Plain", 5, {}, 1.0f},
+  };
+  Scene scene;
+  for (const Row& row : rows) {
+    for (int copy = 0; copy < 2; ++copy) {  // the second made in the first's room
+      GameObject* object = templates.Instantiate(scene, Fnv1a32(row.name), glm::vec3(static_cast<float>(copy), 0.0f, 0.0f));
+      ASSERT_NE(object, nullptr) << row.name;
+      const Voxel* voxel = object->GetComponent<Voxel>();
+      ASSERT_NE(voxel, nullptr) << row.name;
+      EXPECT_EQ(voxel->sync.healthMax, row.healthMax) << row.name;
+      EXPECT_EQ(voxel->Shared(), row.shared) << row.name;
+      EXPECT_EQ(object->GetComponent<BoxCollider>()->isTrigger, row.shared.walkThrough) << row.name;
+      EXPECT_EQ(object->GetComponent<NetworkProximityCheckerVoxel>()->visUpdateInterval, row.visUpdateInterval) << row.name;
+    }
+  }
+  // Registering the same values again (another registry, as every scene's templates could be)
+  // gives its voxels the values already there.
+  TemplateRegistry again;
+  RegisterGameTemplates(again, nlohmann::json::parse(R"({"Pool": {"builder": "Voxel", "recoverAfter": 0.25,
+                                                                  "crackTextures": 3, "trigger": true}})"));
+  const Voxel* first = templates.Instantiate(scene, Fnv1a32("Pool"))->GetComponent<Voxel>();
+  const Voxel* second = again.Instantiate(scene, Fnv1a32("Pool"))->GetComponent<Voxel>();
+  EXPECT_EQ(&first->Shared(), &second->Shared());
+}
+
+// A client's crack picture: none for the health of the spawn, then the picture of each health
+// that arrives, with any authored number of pictures.
+TEST(CrackIndexTest, AppearsWithTheFirstHealthThatArrives) {
+  Scene scene;
+  GameObject& object = scene.CreateObject("Voxel");
+  Voxel& voxel = object.AddComponent<Voxel>(SharedVoxelValues::Intern({.crackTextureCount = 1000}));
+  voxel.sync = VoxelSync{.healthMax = 400, .health = 300};  // as the spawn's state is read
+  EXPECT_EQ(voxel.CrackIndex(), -1);
+  voxel.OnHpHook(100);
+  EXPECT_EQ(voxel.CrackIndex(), 250);
+  voxel.OnHpHook(401);  // above healthMax: ignored
+  EXPECT_EQ(voxel.CrackIndex(), 250);
+  voxel.OnHpHook(400);
+  EXPECT_EQ(voxel.CrackIndex(), -1);
+}
+
+// Voxels find their scene's registry each time instead of keeping a pointer to it.
+TEST(WorldRegistryTest, EachSceneHasItsOwnAndASceneMadeWhereAnotherWasStartsEmpty) {
+  std::optional<Scene> first(std::in_place);
+  Scene second;
+  WorldRegistry::Of(*first).chunksDestroyed = 3;
+  WorldRegistry::Of(second).chunksDestroyed = 5;
+  EXPECT_EQ(WorldRegistry::Of(*first).chunksDestroyed, 3u);
+  first.reset();
+  first.emplace();  // the same storage: the same address as the scene that went
+  EXPECT_EQ(WorldRegistry::Of(*first).chunksDestroyed, 0u);
+  EXPECT_EQ(WorldRegistry::Of(second).chunksDestroyed, 5u);
 }
 
 class OcclusionTest : public WorldFixture {};

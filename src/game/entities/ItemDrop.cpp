@@ -19,7 +19,7 @@ void ItemDrop::SupportOverInactiveVoxels() {
   const std::optional<CellKey> below = FiniteCellOf(p - glm::vec3(0.0f, 0.5f, 0.0f));
   if (!below) return;
   Voxel* voxel = registry_->VoxelAt(*below);
-  if (voxel == nullptr || voxel->Object().ActiveInHierarchy() || voxel->walkThrough) return;
+  if (voxel == nullptr || voxel->Object().ActiveInHierarchy() || voxel->Shared().walkThrough) return;
   if (rb_ == nullptr) return;  // nothing to stop
   rb_->SetVelocity(glm::vec3(0.0f));
   Object().transform.position = glm::vec3(p.x, static_cast<float>(below->y) + 0.5f, p.z);

@@ -51,35 +51,30 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
 }
 
 // A block of the world, read from its authored values once: thousands are made per second while
-// chunks are shown, so the builder must not look values up in JSON each time.
+// chunks are shown, so the builder must not look values up in JSON each time. The values every
+// voxel of the template shares go into the process's table once; each voxel keeps their number.
 struct VoxelValues {
   int32_t healthMax = 5;
-  float recoverAfter = 1.0f;
-  int32_t crackTextures = 10;
-  bool trigger = false;
-  uint32_t itemDrop = 0;
   float visUpdateInterval = 1.0f;
+  bool trigger = false;
+  uint32_t shared = 0;
 
   explicit VoxelValues(const nlohmann::json& authored)
       : healthMax(authored.value("healthMax", 5)),
-        recoverAfter(authored.value("recoverAfter", 1.0f)),
-        crackTextures(authored.value("crackTextures", 10)),
+        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)),
         trigger(authored.value("trigger", false)),
-        itemDrop(authored.contains("itemDrop") ? Fnv1a32(authored.at("itemDrop").get<std::string>()) : 0),
-        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)) {}
+        shared(SharedVoxelValues::Intern(SharedVoxelValues{
+            .recoverAfter = authored.value("recoverAfter", 1.0f),
+            .crackTextureCount = authored.value("crackTextures", 10),
+            .itemDrop = authored.contains("itemDrop") ? Fnv1a32(authored.at("itemDrop").get<std::string>()) : 0,
+            .walkThrough = trigger})) {}
 
   void Build(GameObject& object) const {
     object.AddComponent<NetworkIdentity>();
-    auto& interest = object.AddComponent<NetworkProximityCheckerVoxel>();
-    interest.visUpdateInterval = visUpdateInterval;
+    object.AddComponent<NetworkProximityCheckerVoxel>().visUpdateInterval = visUpdateInterval;
     object.AddComponent<BoxCollider>(glm::vec3(1.0f), true).isTrigger = trigger;
-    auto& voxel = object.AddComponent<Voxel>();
-    interest.Bind(voxel);
-    voxel.sync.healthMax = healthMax;
-    voxel.recoverAfter = recoverAfter;
-    voxel.crackTextureCount = crackTextures;
-    voxel.walkThrough = trigger;
-    voxel.itemDrop = itemDrop;
+    // Last: the interest component finds it from the back of the component list.
+    object.AddComponent<Voxel>(shared).sync.healthMax = healthMax;
   }
 };
 

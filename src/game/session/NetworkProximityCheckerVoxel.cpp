@@ -1,5 +1,8 @@
 #include "game/session/NetworkProximityCheckerVoxel.h"
 
+#include <span>
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "game/world/Chunk.h"
@@ -7,9 +10,24 @@
 
 namespace vox {
 
+namespace {
+
+// The object's voxel, searched from its last component. Voxel is final, so comparing the exact
+// type finds what a dynamic_cast would, for the price of a pointer compare.
+const Voxel* VoxelOf(const GameObject& object) {
+  const std::span<Component* const> components = object.Components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    const Component& component = **it;
+    if (typeid(component) == typeid(Voxel)) return static_cast<const Voxel*>(&component);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool NetworkProximityCheckerVoxel::OnRebuildObservers(std::vector<NetConnection*>& observers, bool) {
-  if (voxel_ == nullptr) voxel_ = Object().GetComponent<Voxel>();
-  Chunk* chunk = voxel_ != nullptr ? voxel_->AssociatedChunk() : nullptr;
+  const Voxel* voxel = VoxelOf(Object());
+  Chunk* chunk = voxel != nullptr ? voxel->AssociatedChunk() : nullptr;
   if (chunk == nullptr) return true;
   for (NetworkIdentity* player : chunk->players) {
     // A player that left in this frame is still in the set until the generator's next pass.

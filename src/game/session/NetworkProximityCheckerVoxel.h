@@ -9,21 +9,15 @@
 
 namespace vox {
 
-class Voxel;
-
 class NetworkProximityCheckerVoxel : public NetworkInterest {
  public:
   NetworkProximityCheckerVoxel() { visRange = 0; }  // the rule does not use a range
 
+  // The voxel is found among the object's components at each rebuild rather than kept: the
+  // voxel template adds it last, so the search from the back ends at its first step, and the
+  // component stays as small as its base.
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool initial) override;
   bool OnCheckObserver(NetConnection& connection) override;
-  // The voxel of this object, set by the template that builds both, so the rebuild does not look
-  // for it among the components.
-  void Bind(Voxel& voxel) { voxel_ = &voxel; }
-
- private:
-  // Else found at the first rebuild (the voxel is added after this component).
-  Voxel* voxel_ = nullptr;
 };
 
 }  // namespace vox

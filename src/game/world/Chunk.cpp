@@ -1,5 +1,6 @@
 #include "game/world/Chunk.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,27 @@ std::string_view ChunkStateName(ChunkState state) {
   return "?";
 }
 
+namespace {
+
+// RoundToInt(quotient).value_or(0) without the general path for the common case: below 2^22 a
+// float's whole part and the rest are exact, so halves go to even in float arithmetic. Every
+// voxel's observer rebuild asks for its chunk, so this runs tens of thousands of times a second.
+int32_t RoundChunkQuotient(float quotient) {
+  if (!(std::fabs(quotient) < 4194304.0f)) return RoundToInt(quotient).value_or(0);  // also NaN
+  const auto whole = static_cast<int32_t>(quotient);  // towards zero
+  const float rest = quotient - static_cast<float>(whole);
+  const bool odd = (whole & 1) != 0;
+  if (rest > 0.5f || (rest == 0.5f && odd)) return whole + 1;
+  if (rest < -0.5f || (rest == -0.5f && odd)) return whole - 1;
+  return whole;
+}
+
+}  // namespace
+
 glm::vec3 RoundToChunkPosition(glm::vec3 position, int32_t sizeXZ) {
   const float s = static_cast<float>(sizeXZ);
-  int32_t x = RoundToInt(position.x / s).value_or(0);
-  int32_t z = RoundToInt(position.z / s).value_or(0);
+  int32_t x = RoundChunkQuotient(position.x / s);
+  int32_t z = RoundChunkQuotient(position.z / s);
   return glm::vec3(static_cast<float>(x * sizeXZ), 0.0f, static_cast<float>(z * sizeXZ));
 }
 

@@ -1,6 +1,7 @@
 #include "game/world/Voxel.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <spdlog/spdlog.h>
 
@@ -16,43 +17,67 @@ namespace vox {
 
 const CellKey& WorldRegistry::CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.Cell(); }
 
+namespace {
+
+// Every set of shared voxel values of the process, by number; a deque, so a set never moves
+// while a caller holds it and a template registered later is added.
+std::deque<SharedVoxelValues>& SharedValuesTable() {
+  static std::deque<SharedVoxelValues> table(1);  // number 0: the defaults
+  return table;
+}
+
+// The chunk key of a position, with the generator's chunk size.
+ChunkKey ChunkKeyOf(const WorldGenerator& generator, const glm::vec3& position) {
+  glm::vec3 key = RoundToChunkPosition(position, generator.chunkSettings.sizeXZ);
+  return ChunkKey{static_cast<int32_t>(key.x), static_cast<int32_t>(key.z)};
+}
+
+}  // namespace
+
+uint32_t SharedVoxelValues::Intern(const SharedVoxelValues& values) {
+  std::deque<SharedVoxelValues>& table = SharedValuesTable();
+  auto it = std::find(table.begin(), table.end(), values);
+  if (it != table.end()) return static_cast<uint32_t>(it - table.begin());
+  table.push_back(values);
+  return static_cast<uint32_t>(table.size() - 1);
+}
+
+const SharedVoxelValues& SharedVoxelValues::Get(uint32_t number) { return SharedValuesTable()[number]; }
+
 void Voxel::Awake() {
-  registry_ = &WorldRegistry::Of(GetScene());
+  WorldRegistry& registry = WorldRegistry::Of(GetScene());
   cell_ = CellOf(Object().transform.position);
-  WorldGenerator* generator = registry_->generator;
+  WorldGenerator* generator = registry.generator;
   if (generator != nullptr && cell_.y > generator->terrain.settings.top) {
     // Nothing stands above the top of the world, whoever asked for it: it would never be hidden
     // or saved the same way as the rest.
     GetScene().Destroy(Object());
     return;
   }
-  registry_->voxels.insert(*this);
-  if (generator != nullptr) FindChunk();
+  registry.voxels.insert(*this);
+  if (generator != nullptr) FindChunk(registry);
 }
 
-ChunkKey Voxel::ChunkKeyOf(const glm::vec3& position) const {
-  glm::vec3 key = RoundToChunkPosition(position, registry_->generator->chunkSettings.sizeXZ);
-  return ChunkKey{static_cast<int32_t>(key.x), static_cast<int32_t>(key.z)};
-}
-
-void Voxel::FindChunk() {
+void Voxel::FindChunk(const WorldRegistry& registry) {
   hasChunkKey_ = true;
-  if (registry_->ChunkAt(ChunkKeyOf(Object().transform.position)) == nullptr) {
+  if (registry.ChunkAt(ChunkKeyOf(*registry.generator, Object().transform.position)) == nullptr) {
     spdlog::warn("no chunk found for voxel: {}", Object().name);
   }
 }
 
 Chunk* Voxel::AssociatedChunk() const {
+  if (!hasChunkKey_) return nullptr;
   // Chunks go with their generator, so without one there is no chunk to find.
-  if (!hasChunkKey_ || registry_->generator == nullptr) return nullptr;
-  return registry_->ChunkAt(ChunkKeyOf(Object().transform.position));
+  const WorldRegistry& registry = WorldRegistry::Of(GetScene());
+  if (registry.generator == nullptr) return nullptr;
+  return registry.ChunkAt(ChunkKeyOf(*registry.generator, Object().transform.position));
 }
 
 void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
 
 void Voxel::OnDestroy() {
-  if (registry_ == nullptr) return;
-  if (registry_->voxels.find(cell_) == this) registry_->voxels.erase(cell_);
+  WorldRegistry& registry = WorldRegistry::Of(GetScene());
+  if (registry.voxels.find(cell_) == this) registry.voxels.erase(cell_);
 }
 
 bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
@@ -61,16 +86,16 @@ bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
 }
 
 void Voxel::SetHealth(int32_t value) {
-  WorldGenerator* generator = registry_ != nullptr ? registry_->generator : nullptr;
+  WorldGenerator* generator = WorldRegistry::Of(GetScene()).generator;
   int32_t floor = generator != nullptr && cell_.y <= generator->terrain.settings.bottom ? 1 : 0;
   sync.health = std::clamp(value, floor, std::max(floor, sync.healthMax));
   SetDirtyBit(2);
   if (generator == nullptr || !IsServer()) return;
   if (sync.health == 0) {
-    Break();
+    Break(*generator);
   } else if (sync.health < sync.healthMax) {
     CancelInvoke("Recover");
-    Invoke("Recover", recoverAfter);
+    Invoke("Recover", Shared().recoverAfter);
   }
 }
 
@@ -82,10 +107,9 @@ void Voxel::Recover() {
   if (Enabled() && health() < sync.healthMax) SetHealth(sync.healthMax);
 }
 
-void Voxel::Break() {
-  WorldGenerator& generator = *registry_->generator;
+void Voxel::Break(WorldGenerator& generator) {
   glm::vec3 position = Object().transform.position;
-  if (itemDrop != 0) {
+  if (const uint32_t itemDrop = Shared().itemDrop; itemDrop != 0) {
     WorldRandom& random = GetScene().Service<WorldRandom>();
     float a = random.Range(-1.0f, 1.0f);
     float b = random.Range(-1.0f, 1.0f);
@@ -108,7 +132,7 @@ int32_t Voxel::CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackText
 void Voxel::OnHpHook(int32_t value) {
   if (value < 0 || value > sync.healthMax) return;
   sync.health = value;
-  crackIndex = CrackIndexFor(value, sync.healthMax, crackTextureCount);
+  healthArrived_ = true;
 }
 
 bool Voxel::OnSerialize(NetWriter& writer, bool initialState) {

@@ -18,6 +18,7 @@
 namespace vox {
 
 class Chunk;
+class WorldGenerator;
 
 struct VoxelSync {
   int32_t healthMax = 5;
@@ -28,22 +29,42 @@ using VoxelFields = SyncFields<VoxelSync,                                   //
                                Field<&VoxelSync::healthMax, PackedIntCodec, 1>,  //
                                Field<&VoxelSync::health, PackedIntCodec, 2>>;
 
-class Voxel : public NetworkBehaviour {
- public:
-  VoxelSync sync;
+// The authored values that every voxel of one template shares. A voxel keeps only the number of
+// its set in a table of the process, so tens of thousands of voxels do not each carry them.
+struct SharedVoxelValues {
+  // Seconds without a hit after which a damaged voxel heals whole.
   float recoverAfter = 1.0f;
   // Number of crack pictures; the most damaged is 0.
   int32_t crackTextureCount = 10;
-  // Client: the crack picture shown as the second material layer, -1 for none.
-  int32_t crackIndex = -1;
   // Asset id of the drop template, 0 for none.
   uint32_t itemDrop = 0;
   // A walk-through voxel (its collider is a trigger): never hides neighbours, carries no structure.
   bool walkThrough = false;
+
+  friend bool operator==(const SharedVoxelValues&, const SharedVoxelValues&) = default;
+
+  // The number of these values in the process's table, added unless an equal set is there
+  // already (templates registered again, as tests do, add nothing). Number 0 is the defaults
+  // above. Main thread only, like the templates.
+  static uint32_t Intern(const SharedVoxelValues& values);
+  // The values of a number that Intern gave (or 0); they never change or move.
+  static const SharedVoxelValues& Get(uint32_t number);
+};
+
+class Voxel final : public NetworkBehaviour {
+ public:
+  // `shared`: the number of the template's values (SharedVoxelValues::Intern), 0 for defaults.
+  explicit Voxel(uint32_t shared = 0) : shared_(shared) {}
+
+  VoxelSync sync;
+
+  const SharedVoxelValues& Shared() const { return SharedVoxelValues::Get(shared_); }
+
   // Server: the chunk whose columns hold this voxel; nullptr when there is none. Looked up by
   // position each time rather than kept as a pointer: a voxel made in a column that its chunk's
   // hide had already passed must never point at a chunk that is gone. (Nor is the chunk's key
-  // kept: it is two roundings away, and every byte counts in tens of thousands of voxels.)
+  // kept, nor the scene's registry: they are two roundings and a service lookup away, and every
+  // byte counts in tens of thousands of voxels.)
   Chunk* AssociatedChunk() const;
 
   // The cell the voxel stands on (its position, whole numbers).
@@ -56,6 +77,11 @@ class Voxel : public NetworkBehaviour {
   void Recover();
   // Client: a new health arrived; drives the crack picture.
   void OnHpHook(int32_t value);
+  // Client: the crack picture shown as the second material layer, -1 for none: none until a new
+  // health has arrived (the spawn's health shows none), then the picture of the health.
+  int32_t CrackIndex() const {
+    return healthArrived_ ? CrackIndexFor(sync.health, sync.healthMax, Shared().crackTextureCount) : -1;
+  }
   // The crack picture for a health (a ratio of healthMax in steps of 1 / crackTextureCount), -1
   // for whole health.
   static int32_t CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackTextureCount);
@@ -70,15 +96,13 @@ class Voxel : public NetworkBehaviour {
   bool CallHandler(std::string_view name, const HandlerArgs& args) override;
 
  private:
-  void Break();
-  void FindChunk();
+  void Break(WorldGenerator& generator);
+  void FindChunk(const WorldRegistry& registry);
 
-  // The chunk key of a position, with the generator's chunk size.
-  ChunkKey ChunkKeyOf(const glm::vec3& position) const;
-
-  WorldRegistry* registry_ = nullptr;
   CellKey cell_{};
-  bool hasChunkKey_ = false;  // a generator was there when the voxel was made
+  uint32_t shared_ = 0;
+  bool hasChunkKey_ = false;    // a generator was there when the voxel was made
+  bool healthArrived_ = false;  // client: OnHpHook has run (the crack picture follows the health)
 };
 
 }  // namespace vox

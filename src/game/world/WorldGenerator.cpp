@@ -316,7 +316,7 @@ void WorldGenerator::TryStructureAt(int32_t x, int32_t z) {
       if ((highest = registry_->VoxelAt(CellKey{x, j, z})) != nullptr) break;
     }
     // Only the highest voxel is tried, and nothing is set on a walk-through one.
-    if (highest == nullptr || highest->walkThrough) continue;
+    if (highest == nullptr || highest->Shared().walkThrough) continue;
     if (entry.structure != nullptr && CanFitStructureAt(*entry.structure, x, j + 1, z)) {
       SpawnStructureAt(entry.structure, x, j + 1, z, nullptr);
     }

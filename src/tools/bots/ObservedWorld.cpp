@@ -32,7 +32,7 @@ Voxel* ObservedWorld::GroundVoxel(glm::vec3 point, float feet, bool breakableOnl
   for (; y >= bottom_; --y) {
     Voxel* voxel = registry_.VoxelAt(CellKey{cell.x, y, cell.z});
     if (voxel == nullptr) continue;
-    if (voxel->walkThrough) return nullptr;  // water over the ground: not a place to walk
+    if (voxel->Shared().walkThrough) return nullptr;  // water over the ground: not a place to walk
     // The body needs the two cells above: a voxel there is a wall, an overhang or water.
     if (registry_.VoxelAt(CellKey{cell.x, y + 1, cell.z}) != nullptr ||
         registry_.VoxelAt(CellKey{cell.x, y + 2, cell.z}) != nullptr) {
