@@ -103,7 +103,7 @@ class ComponentRange {
  public:
   class iterator {
    public:
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::bidirectional_iterator_tag;
     using value_type = Component*;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
@@ -121,6 +121,15 @@ class ComponentRange {
       ++index_;
       return before;
     }
+    iterator& operator--() {
+      --index_;
+      return *this;
+    }
+    iterator operator--(int) {
+      iterator before = *this;
+      --index_;
+      return before;
+    }
     friend bool operator==(const iterator& a, const iterator& b) { return a.index_ == b.index_; }
 
    private:
@@ -135,6 +144,8 @@ class ComponentRange {
   Component* operator[](size_t index) const { return list_->At(index, room_); }
   iterator begin() const { return {list_, room_, 0}; }
   iterator end() const { return {list_, room_, list_->size()}; }
+  std::reverse_iterator<iterator> rbegin() const { return std::reverse_iterator(end()); }
+  std::reverse_iterator<iterator> rend() const { return std::reverse_iterator(begin()); }
 
  private:
   const ComponentList* list_;
