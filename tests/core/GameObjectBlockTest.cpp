@@ -2,6 +2,7 @@
 // components sit in the block once the template knows their size, a component that does not fit
 // goes to the heap, and destroying the object destroys each component exactly once, in the order
 // they were added (the sanitizer tree checks that each block is freed the right way).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -81,6 +82,65 @@ TEST(GameObjectBlock, TemplateComponentsShareTheObjectsBlockAndLaterOnesGoToTheH
   log.clear();
   scene.Clear();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+// The list keeps in-room components as offsets in the object, a lone component elsewhere as its
+// pointer, and moves to a heap array of pointers for a ninth one, or once one lives on the heap
+// next to others; components in the room after that must still be found where they are and
+// destroyed in place, in order.
+TEST(GameObjectBlock, TheComponentListKeepsOrderAndPlacesWhenItMovesToTheHeap) {
+  struct Case {
+    const char* what;
+    bool byHand;                // an object without room: every component on the heap
+    std::vector<bool> aligned;  // per component: an over-aligned one (heap) or a small one (room)
+  };
+  const Case cases[] = {
+      {"nine in the room", false, std::vector<bool>(9, false)},
+      {"room, heap, room", false, {false, true, false, false}},
+      {"by hand, one", true, {false}},
+      {"by hand, three", true, {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> log;
+    std::vector<Component*> added;
+    auto build = [&](GameObject& object) {
+      added.clear();
+      for (size_t i = 0; i < c.aligned.size(); ++i) {
+        if (c.aligned[i]) {
+          added.push_back(&object.AddComponent<Aligned>(log));
+        } else {
+          added.push_back(&object.AddComponent<Payload<8>>(log, std::to_string(i)));
+        }
+      }
+    };
+    TemplateRegistry registry;
+    const uint32_t id = registry.Register("Many", [&](GameObject& object, const nlohmann::json&) { build(object); });
+    Scene scene;
+    GameObject* object = nullptr;
+    if (c.byHand) {
+      object = &scene.CreateObject("Hand");
+      build(*object);
+    } else {
+      registry.Instantiate(scene, id);
+      object = registry.Instantiate(scene, id);
+    }
+    const size_t room = c.byHand ? 0 : object->ComponentBytes();
+    ASSERT_EQ(object->Components().size(), added.size());
+    std::vector<std::string> expected;
+    size_t index = 0;
+    for (Component* component : object->Components()) {
+      EXPECT_EQ(component, added[index]) << index;
+      EXPECT_EQ(InBlock(*object, *component, sizeof(Payload<8>), room), !c.byHand && !c.aligned[index]) << index;
+      expected.push_back(c.aligned[index] ? "aligned" : std::to_string(index));
+      ++index;
+    }
+    EXPECT_EQ(object->GetComponent<Aligned>() != nullptr, std::count(c.aligned.begin(), c.aligned.end(), true) > 0);
+    log.clear();
+    scene.Destroy(*object);
+    scene.RunFrame(0.0);
+    EXPECT_EQ(log, expected);
+  }
 }
 
 TEST(GameObjectBlock, ABuilderThatAddsMoreThanLastTimeStillGetsEveryComponent) {

@@ -103,6 +103,28 @@ TEST(Scene, ChildrenFollowTheirCurrentParentOnly) {
   EXPECT_EQ(scene.Objects(), (std::vector<GameObject*>{&first}));
 }
 
+// A child attached to a parent already destroyed in this frame is not destroyed with it: it
+// stays, as a root, and never reaches the freed parent.
+TEST(Scene, AChildOfAParentDestroyedThisFrameBecomesARoot) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& parent = scene.CreateObject("parent");
+  GameObject& child = scene.CreateObject("child");
+  child.AddComponent<Recorder>(log, "child");
+  parent.SetActive(false);
+  scene.Destroy(parent);
+  child.SetParent(&parent);
+  log.clear();
+  scene.RunFrame(0.0);
+  EXPECT_EQ(scene.Objects(), (std::vector<GameObject*>{&child}));
+  EXPECT_EQ(child.Parent(), nullptr);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"child:OnEnable"}));
+  log.clear();
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"child:Start", "child:Update", "child:LateUpdate"}));
+}
+
 TEST(Scene, TimersByHandlerName) {
   std::vector<std::string> log;
   Scene scene;

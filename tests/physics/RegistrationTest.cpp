@@ -36,7 +36,7 @@ TEST(Registration, FollowsEnableDisableAndDestroy) {
          c.Object().SetParent(&parent);
          parent.SetActive(false);
        },
-       [](Collider& c, auto&) { c.Object().transform.parent->SetActive(true); }},
+       [](Collider& c, auto&) { c.Object().Parent()->SetActive(true); }},
       {"object destroyed, frame not yet over", [](Collider& c, PhysicsTestScene& t) { t.scene.Destroy(c.Object()); },
        nullptr},
       {"object destroyed and frame ended",

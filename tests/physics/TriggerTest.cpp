@@ -24,7 +24,7 @@ class ContactLog : public Component, public ContactListener {
 
  private:
   void Write(const char* what, Collider& other) {
-    lines_.push_back(Object().name + " " + what + " " + other.Object().name);
+    lines_.push_back(Object().name.str() + " " + what + " " + other.Object().name.str());
     if (onEnter && std::string(what) == "enter") onEnter(other);
   }
   std::vector<std::string>& lines_;

@@ -6,22 +6,24 @@
 
 namespace vox {
 
-namespace {
-constexpr size_t RoomOffset() { return sizeof(GameObject); }
-}  // namespace
+// The room starts right after the object, so the object's size keeps it aligned; in-room
+// components are listed by their offset in units that the room's alignment is a multiple of.
 static_assert(sizeof(GameObject) % alignof(void*) == 0 && alignof(GameObject) >= alignof(void*));
+static_assert(alignof(void*) % ComponentList::kUnit == 0);
+// Tens of thousands of voxel objects each carry one: keep it from growing unnoticed.
+static_assert(sizeof(GameObject) <= 88);
 
-GameObject::GameObject(Scene& scene, std::string objectName, size_t componentRoom)
-    : name(std::move(objectName)), scene_(&scene), roomSize_(static_cast<uint16_t>(componentRoom)) {}
+GameObject::GameObject(Scene& scene, Name objectName, size_t componentRoom)
+    : name(std::move(objectName)), roomSize_(static_cast<uint16_t>(componentRoom)), scene_(&scene) {}
 
-std::unique_ptr<GameObject> GameObject::Make(Scene& scene, std::string name, size_t componentRoom) {
+std::unique_ptr<GameObject> GameObject::Make(Scene& scene, Name name, size_t componentRoom) {
   componentRoom = std::min(componentRoom, kMaxComponentRoom);
-  void* block = ::operator new(RoomOffset() + componentRoom);
+  void* block = ::operator new(sizeof(GameObject) + componentRoom);
   return std::unique_ptr<GameObject>(new (block) GameObject(scene, std::move(name), componentRoom));
 }
 
 GameObject::~GameObject() {
-  for (Component* component : components_) {
+  for (Component* component : Components()) {
     if (InRoom(component)) {
       component->~Component();
     } else {
@@ -30,16 +32,24 @@ GameObject::~GameObject() {
   }
 }
 
-std::byte* GameObject::Room() { return reinterpret_cast<std::byte*>(this) + RoomOffset(); }
-
 bool GameObject::InRoom(const Component* component) const {
-  const auto begin = reinterpret_cast<uintptr_t>(this) + RoomOffset();
+  const uintptr_t begin = RoomAddress();
   const auto at = reinterpret_cast<uintptr_t>(component);
   return at >= begin && at < begin + roomSize_;
 }
 
+std::span<GameObject* const> GameObject::Children() const {
+  if (hierarchy_ == nullptr) return {};
+  return hierarchy_->children;
+}
+
+GameObject::Hierarchy& GameObject::TreeLink() {
+  if (hierarchy_ == nullptr) hierarchy_ = std::make_unique<Hierarchy>();
+  return *hierarchy_;
+}
+
 bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* node = this; node != nullptr; node = node->transform.parent) {
+  for (const GameObject* node = this; node != nullptr; node = node->Parent()) {
     if (!node->activeSelf_) return false;
   }
   return true;
@@ -52,10 +62,11 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* parent) {
-  if (transform.parent == parent) return;
-  if (transform.parent != nullptr) transform.parent->transform.children.Remove(this);
-  transform.parent = parent;
-  if (parent != nullptr) parent->transform.children.Add(this);
+  GameObject* old = Parent();
+  if (old == parent) return;
+  if (old != nullptr) std::erase(old->hierarchy_->children, this);
+  TreeLink().parent = parent;
+  if (parent != nullptr) parent->TreeLink().children.push_back(this);
   RefreshActivation();
 }
 
@@ -63,14 +74,14 @@ bool GameObject::SendMessage(std::string_view handler, const HandlerArgs& args) 
   bool any = false;
   // Index loop: a handler may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
-    any = components_[i]->CallHandler(handler, args) || any;
+    any = ComponentAt(i)->CallHandler(handler, args) || any;
   }
   return any;
 }
 
 void GameObject::Attach(Component* raw) {
   raw->object_ = this;
-  components_.push_back(raw);
+  components_.Add(raw, RoomAddress(), InRoom(raw));
   raw->Awake();
   if (!destroyed_ && raw->IsActive() && !raw->activeNotified_) {
     raw->activeNotified_ = true;
@@ -80,7 +91,7 @@ void GameObject::Attach(Component* raw) {
 
 void GameObject::RefreshActivation() {
   for (size_t i = 0; i < components_.size(); ++i) {
-    Component& component = *components_[i];
+    Component& component = *ComponentAt(i);
     bool active = !destroyed_ && component.IsActive();
     if (active && !component.activeNotified_) {
       component.activeNotified_ = true;
@@ -90,7 +101,7 @@ void GameObject::RefreshActivation() {
       component.OnDisable();
     }
   }
-  for (GameObject* child : transform.children) child->RefreshActivation();
+  for (GameObject* child : Children()) child->RefreshActivation();
 }
 
 }  // namespace vox

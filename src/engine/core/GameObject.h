@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentList.h"
+#include "engine/core/Name.h"
 #include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
@@ -39,16 +41,18 @@ class GameObject {
   // Room for components after the object is capped: a template that once built something huge
   // does not make every later object huge.
   static constexpr size_t kMaxComponentRoom = 2048;
+  static_assert(kMaxComponentRoom <= ComponentList::kMaxRoom);
 
   Scene& GetScene() const { return *scene_; }
 
-  std::string name;
-  Tag tag;
-  int layer = 0;
-  // Asset id of the template this object was made from, 0 for objects built by hand. (Next to
-  // the layer: two 4-byte fields share one 8-byte slot.)
-  uint32_t assetId = 0;
+  // Public fields first, then the private ones, ordered so that only two bytes of padding are
+  // left (88 bytes in all: tens of thousands of voxel objects each carry one).
   Transform transform;
+  int layer = 0;
+  Name name;
+  Tag tag;
+  // Asset id of the template this object was made from, 0 for objects built by hand.
+  uint32_t assetId = 0;
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.
@@ -57,6 +61,9 @@ class GameObject {
 
   // Parent in the object tree (nullptr = root). Keeps world position as it is.
   void SetParent(GameObject* parent);
+  GameObject* Parent() const { return hierarchy_ == nullptr ? nullptr : hierarchy_->parent; }
+  // The children, in the order they were attached.
+  std::span<GameObject* const> Children() const;
 
   bool IsDestroyed() const { return destroyed_; }
 
@@ -64,6 +71,7 @@ class GameObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    if (components_.full()) throw std::length_error("too many components on one object");
     // A component's place in the room is where it would be if every component so far had fitted,
     // so the room never holds two at once however they came; once one did not fit, the later
     // ones go to the heap too.
@@ -87,7 +95,7 @@ class GameObject {
   // First component of kind T (or derived from it), else nullptr.
   template <class T>
   T* GetComponent() const {
-    for (const auto& component : components_) {
+    for (Component* component : Components()) {
       if (auto* match = dynamic_cast<T*>(component)) return match;
     }
     return nullptr;
@@ -96,13 +104,14 @@ class GameObject {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components_) {
+    for (Component* component : Components()) {
       if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
     }
     return found;
   }
 
-  std::span<Component* const> Components() const { return components_.View(); }
+  // In the order they were added.
+  ComponentRange Components() const { return {components_, RoomAddress()}; }
 
   // Calls the named handler on every component that has it; true if any had it.
   bool SendMessage(std::string_view handler, const HandlerArgs& args = {});
@@ -110,27 +119,39 @@ class GameObject {
  private:
   friend class Scene;
   friend class Component;
-  GameObject(Scene& scene, std::string name, size_t componentRoom);
+  GameObject(Scene& scene, Name name, size_t componentRoom);
   // An object in one block with `componentRoom` bytes for components after it.
-  static std::unique_ptr<GameObject> Make(Scene& scene, std::string name, size_t componentRoom);
+  static std::unique_ptr<GameObject> Make(Scene& scene, Name name, size_t componentRoom);
 
   // The room starts right after the object, so it is aligned as the object is; a component that
   // needs more (none of the game's do) goes to the heap. A component's offset in the room is
   // then the same in every object of a template.
   static constexpr size_t kRoomAlignment = alignof(void*);
   static constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
-  std::byte* Room();
+  std::byte* Room() { return reinterpret_cast<std::byte*>(RoomAddress()); }
+  uintptr_t RoomAddress() const { return reinterpret_cast<uintptr_t>(this) + sizeof(GameObject); }
   bool InRoom(const Component* component) const;
+  Component* ComponentAt(size_t index) const { return components_.At(index, RoomAddress()); }
   void Attach(Component* component);
   // Delivers OnEnable / OnDisable to match the current active state.
   void RefreshActivation();
 
-  Scene* scene_;
-  bool activeSelf_ = true;
-  bool destroyed_ = false;
+  // The object's place in the tree, made when it first gets a parent or a child: most objects
+  // (every voxel) are roots without children and keep only a null pointer.
+  struct Hierarchy {
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> children;
+  };
+  Hierarchy& TreeLink();
+
   uint16_t roomSize_ = 0;        // bytes for components after the object in its block
   uint16_t componentBytes_ = 0;  // see ComponentBytes()
-  ComponentList components_;     // owned: in the room, or on the heap (InRoom tells)
+  Scene* scene_;
+  std::unique_ptr<Hierarchy> hierarchy_;
+  // Owned: in the room, or on the heap (InRoom tells). The flags below sit in its tail padding.
+  [[no_unique_address]] ComponentList components_;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
 };
 
 }  // namespace vox

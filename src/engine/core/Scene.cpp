@@ -8,7 +8,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
 
-GameObject& Scene::CreateObject(std::string name, size_t componentRoom) {
+GameObject& Scene::CreateObject(Name name, size_t componentRoom) {
   objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));
   return *objects_.back();
 }
@@ -18,7 +18,7 @@ void Scene::MarkDestroyed(GameObject& object) {
   // Deactivate first so OnDisable runs while the object is still whole.
   object.destroyed_ = true;
   object.RefreshActivation();
-  for (GameObject* child : object.transform.children) MarkDestroyed(*child);
+  for (GameObject* child : object.Children()) MarkDestroyed(*child);
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -92,7 +92,7 @@ void Scene::ForEachActive(Fn&& fn) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) continue;
     size_t componentCount = object.components_.size();
     for (size_t c = 0; c < componentCount; ++c) {
-      Component& component = *object.components_[c];
+      Component& component = *object.ComponentAt(c);
       if (component.enabled_ && !object.IsDestroyed()) fn(component);
     }
   }
@@ -136,7 +136,7 @@ void Scene::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   for (GameObject* object : Objects()) {
-    for (Component* component : object->components_) component->OnApplicationQuit();
+    for (Component* component : object->Components()) component->OnApplicationQuit();
   }
 }
 
@@ -150,10 +150,17 @@ void Scene::FlushDestroyed() {
   std::move(split, objects_.end(), std::back_inserter(dead));
   objects_.erase(split, objects_.end());
   for (auto& object : dead) {
-    if (object->transform.parent != nullptr && !object->transform.parent->IsDestroyed()) {
-      object->transform.parent->transform.children.Remove(object.get());
+    GameObject* parent = object->Parent();
+    if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->hierarchy_->children, object.get());
+    // A child attached after its parent was destroyed is still live: it becomes a root instead
+    // of keeping a pointer to the freed parent, active again if it is itself.
+    for (size_t i = 0; i < object->Children().size(); ++i) {
+      GameObject* child = object->Children()[i];
+      if (child->IsDestroyed()) continue;
+      child->hierarchy_->parent = nullptr;
+      child->RefreshActivation();
     }
-    for (Component* component : object->components_) {
+    for (Component* component : object->Components()) {
       timers.CancelAll(*component);
       component->OnDestroy();
     }

@@ -48,7 +48,7 @@ class Scene {
 
   // `componentRoom`: bytes kept after the object, in its block, for the components it will get
   // (GameObject); a template passes what its builder used last time.
-  GameObject& CreateObject(std::string name, size_t componentRoom = 0);
+  GameObject& CreateObject(Name name, size_t componentRoom = 0);
   // Marks the object and its children for destruction at the end of the frame.
   void Destroy(GameObject& object);
 

@@ -11,7 +11,7 @@ uint32_t TemplateRegistry::Register(const std::string& name, Builder builder) {
   uint32_t id = Fnv1a32(name);
   for (const auto& entry : entries_) {
     if (entry.name == name) throw TemplateError("template registered twice: " + name);
-    if (entry.assetId == id) throw TemplateError("asset id collision: " + name + " and " + entry.name);
+    if (entry.assetId == id) throw TemplateError("asset id collision: " + name + " and " + entry.name.str());
   }
   nlohmann::json authored = nlohmann::json::object();
   if (auto it = pendingAuthored_.find(name); it != pendingAuthored_.end()) authored = it->second;

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Name.h"
 #include "engine/core/Tag.h"
 
 namespace vox {
@@ -31,7 +32,8 @@ class TemplateRegistry {
   using Builder = std::function<void(GameObject& object, const nlohmann::json& authored)>;
 
   struct Entry {
-    std::string name;
+    // Every object made from the template shares this text.
+    Name name;
     uint32_t assetId;
     Builder builder;
     nlohmann::json authored;

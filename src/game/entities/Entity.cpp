@@ -101,7 +101,7 @@ using RpcShowDamagePopupCall = RemoteCall<"Entity.RpcShowDamagePopup", &Entity::
 
 // The entity of a collider's object or of its nearest ancestor.
 Entity* EntityOf(GameObject* object) {
-  for (; object != nullptr; object = object->transform.parent) {
+  for (; object != nullptr; object = object->Parent()) {
     if (auto* entity = object->GetComponent<Entity>()) return entity;
   }
   return nullptr;

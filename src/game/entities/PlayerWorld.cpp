@@ -31,7 +31,7 @@ constexpr float kPlacementHalfSize = 0.49f;
 
 const GameObject& RootOf(const GameObject& object) {
   const GameObject* root = &object;
-  while (root->transform.parent != nullptr) root = root->transform.parent;
+  while (root->Parent() != nullptr) root = root->Parent();
   return *root;
 }
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // The identity of a collider's object or of its nearest ancestor that has one.
 NetworkIdentity* IdentityOf(GameObject* object) {
-  for (; object != nullptr; object = object->transform.parent) {
+  for (; object != nullptr; object = object->Parent()) {
     if (auto* identity = object->GetComponent<NetworkIdentity>()) return identity;
   }
   return nullptr;

@@ -1,6 +1,5 @@
 #include "game/session/NetworkProximityCheckerVoxel.h"
 
-#include <span>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +14,7 @@ namespace {
 // The object's voxel, searched from its last component. Voxel is final, so comparing the exact
 // type finds what a dynamic_cast would, for the price of a pointer compare.
 const Voxel* VoxelOf(const GameObject& object) {
-  const std::span<Component* const> components = object.Components();
+  const ComponentRange components = object.Components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
     const Component& component = **it;
     if (typeid(component) == typeid(Voxel)) return static_cast<const Voxel*>(&component);
