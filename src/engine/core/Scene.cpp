@@ -1,12 +1,18 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vox {
 
 Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
+
+size_t Scene::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject& Scene::CreateObject(Name name, size_t componentRoom) {
   objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));

@@ -16,8 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -99,14 +97,15 @@ class Scene {
   // A per-scene service of type T (a registry that the objects of one scene share), made on first
   // use and kept until the scene goes, after its objects: their OnDestroy may still use it.
   // Several scenes in one process (a bot process, a test with server and clients) each have their
-  // own.
+  // own. Each service type has a fixed slot, so a lookup is an index, not a hash of the type:
+  // tens of thousands of voxels ask for their scene's registry instead of keeping a pointer.
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it == services_.end()) {
-      it = services_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>())).first;
-    }
-    return *static_cast<T*>(it->second.get());
+    const size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    std::shared_ptr<void>& service = services_[slot];
+    if (service == nullptr) service = std::make_shared<T>();
+    return *static_cast<T*>(service.get());
   }
 
  private:
@@ -122,6 +121,14 @@ class Scene {
 
   template <class Fn>
   void ForEachActive(Fn&& fn);
+  // The slot of a service type: the same in every scene, given out in first-use order.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
   void MarkDestroyed(GameObject& object);
@@ -129,7 +136,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Task> tasks_;
   // ~Scene() runs Clear() first, so every object is gone while the services still exist.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> services_;  // by ServiceSlot, nullptr until first use
   std::vector<HookEntry> hooks_;
   int nextHook_ = 1;
   bool pendingDestroy_ = false;

@@ -31,27 +31,8 @@ struct ChunkKeyHash {
 
 class WorldRegistry {
  public:
-  // The scene's registry, made on first use. The last one asked for is remembered, because voxels
-  // look it up instead of keeping a pointer each and most calls in a row are for one scene; a
-  // registry forgets itself when it goes with its scene, so a scene made later at the same
-  // address never gets it. The scenes of a process run on one thread.
-  static WorldRegistry& Of(Scene& scene) {
-    if (&scene == lastScene_) return *lastRegistry_;
-    WorldRegistry& registry = scene.Service<WorldRegistry>();
-    lastScene_ = &scene;
-    lastRegistry_ = &registry;
-    return registry;
-  }
-
-  WorldRegistry() = default;
-  WorldRegistry(const WorldRegistry&) = delete;
-  WorldRegistry& operator=(const WorldRegistry&) = delete;
-  ~WorldRegistry() {
-    if (lastRegistry_ == this) {
-      lastScene_ = nullptr;
-      lastRegistry_ = nullptr;
-    }
-  }
+  // The scene's registry, made on first use. Voxels look it up instead of keeping a pointer each.
+  static WorldRegistry& Of(Scene& scene) { return scene.Service<WorldRegistry>(); }
 
   // Every live voxel of this scene by its cell (on a client: the voxels it was sent). A flat index
   // keyed by each voxel's own cell: the chunk show and the structure fit ask it for many cells
@@ -72,10 +53,6 @@ class WorldRegistry {
     auto it = chunks.find(key);
     return it == chunks.end() ? nullptr : it->second;
   }
-
- private:
-  inline static Scene* lastScene_ = nullptr;
-  inline static WorldRegistry* lastRegistry_ = nullptr;
 };
 
 }  // namespace vox
