@@ -51,7 +51,22 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->server = this;
   identity->connectionToClient = owner;
   spawned_.insert(*identity);
+  // The behaviours start with the object held out of the dirty list (dirtyQueued): what they
+  // change before and while they start goes out with the spawn itself, which carries every
+  // component's whole state, not in a change update after it (every voxel sets its health as it
+  // starts, which sent each new voxel's state twice).
+  identity->dirtyQueued = true;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
+  identity->dirtyQueued = false;
+  // A behaviour may have destroyed its object as it started: it is no longer spawned, and no
+  // connection may be sent an object that is already gone.
+  if (!identity->isServer) return 0;
+  bool dirty = false;
+  for (NetworkBehaviour* behaviour : identity->Behaviours()) {
+    if (identity->observers.empty()) behaviour->ClearAllDirtyBits();  // nobody has been sent it yet
+    dirty = dirty || behaviour->DirtyBits() != 0;
+  }
+  if (dirty) MarkDirty(*identity);  // a start that showed the object already: its changes follow
   double now = scene_.clock.time;
   Rebuild(*identity, true);
   // The first periodic rebuild comes at a point of the first interval set by the net id, not a

@@ -41,7 +41,8 @@ class ServerReplication {
   ~ServerReplication();
 
   // Spawns an object that carries a NetworkIdentity on the network (owner may be nullptr).
-  // Returns its net id, 0 when the object has no identity.
+  // Returns its net id; 0 when the object has no identity, or when one of its behaviours destroyed
+  // it as it started (it is then sent to nobody).
   uint32_t Spawn(GameObject& object, NetConnection* owner = nullptr);
   // Destroys an object on the network: on the server and on every client that observes it.
   void Destroy(GameObject& object);
