@@ -1,6 +1,7 @@
 #include "engine/net/NetworkIdentity.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/net/ClientReplication.h"
@@ -51,7 +52,7 @@ std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
 }
 
 bool NetworkIdentity::IsObservedBy(const NetConnection* connection) const {
-  return std::find(observers.begin(), observers.end(), connection) != observers.end();
+  return observers.contains(connection);
 }
 
 NetworkBehaviour* NetworkIdentity::FindMethod(uint32_t methodId, const RemoteMethod** method) const {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <limits>
 #include <span>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/ObserverSet.h"
 
 namespace vox {
 
@@ -43,7 +43,7 @@ class NetworkIdentity : public Component {
 
  public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
-  std::vector<NetConnection*> observers;        // server: who receives this object
+  ObserverSet observers;                        // server: who receives this object
   static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
   double nextRebuildTime = kNotScheduled;
 

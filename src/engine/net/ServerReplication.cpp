@@ -87,7 +87,8 @@ void ServerReplication::Destroy(GameObject& object) {
 void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   if (!identity.isServer || !spawned_.erase(identity.netId)) return;
   for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
-  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) HideFrom(identity, *observer);
+  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  for (NetConnection* observer : observers) HideFrom(identity, *observer);
   identity.observers.clear();
   identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild queue now finds nothing
   identity.nextRebuildTime = NetworkIdentity::kNotScheduled;
@@ -144,8 +145,7 @@ void ServerReplication::OnConnectionLost(NetConnection& connection) {
     players_.erase(&connection);
   }
   for (NetworkIdentity* identity : spawned_) {
-    auto& observers = identity->observers;
-    observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+    identity->observers.erase(&connection);
     if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
   }
   if (localConnection_ == &connection) SetLocalClient(nullptr, nullptr);
@@ -203,7 +203,8 @@ void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial) {
     return !std::binary_search(wanted.begin(), wanted.end(), connection);
   });
   if (leaving) {
-    for (NetConnection* connection : std::vector<NetConnection*>(identity.observers)) {
+    std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+    for (NetConnection* connection : observers) {
       if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
     }
   }
@@ -248,8 +249,7 @@ void ServerReplication::ShowTo(NetworkIdentity& identity, NetConnection& connect
 }
 
 void ServerReplication::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
-  auto& observers = identity.observers;
-  observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+  identity.observers.erase(&connection);
   if (IsLocal(&connection)) {
     if (localClient_ != nullptr) localClient_->RemoveShared(identity);
     return;
@@ -357,7 +357,8 @@ void ServerReplication::SendRpc(NetworkIdentity& identity, const RemoteMethod& m
   call.payload = arguments.Bytes();
   NetWriter payload;
   call.Serialize(payload);
-  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) {
+  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  for (NetConnection* observer : observers) {
     if (IsLocal(observer)) {
       RunLocally(identity, method, arguments);
     } else {
