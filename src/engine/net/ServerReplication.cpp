@@ -18,11 +18,11 @@ namespace vox {
 
 namespace {
 // The interval the schedule uses: a negative one counts as 0 (every frame), NaN and infinity as
-// never again.
+// never again, and one longer than the schedule's clock can hold as the longest it can.
 std::optional<double> RebuildInterval(const NetworkInterest& interest) {
   double interval = interest.visUpdateInterval;
   if (!std::isfinite(interval)) return std::nullopt;
-  return std::max(interval, 0.0);
+  return std::clamp(interval, 0.0, RebuildSchedule::kMaxIntervalSeconds);
 }
 }  // namespace
 
@@ -90,8 +90,8 @@ void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
   for (NetConnection* observer : observers) HideFrom(identity, *observer);
   identity.observers.clear();
-  identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild queue now finds nothing
-  identity.nextRebuildTime = NetworkIdentity::kNotScheduled;
+  identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild schedule now finds nothing
+  identity.rebuildScheduled = false;
   if (identity.connectionToClient != nullptr) {
     auto it = players_.find(identity.connectionToClient);
     if (it != players_.end()) {
@@ -157,7 +157,7 @@ void ServerReplication::Reset() {
   for (NetworkIdentity* identity : all) Destroy(identity->Object());
   spawned_.clear();
   dirty_.clear();
-  rebuilds_ = {};
+  rebuilds_.clear();
   players_.clear();
   localClient_ = nullptr;
   localConnection_ = nullptr;
@@ -172,8 +172,9 @@ double ServerReplication::RebuildPhase(uint32_t netId) {
 }
 
 void ServerReplication::Schedule(NetworkIdentity& identity, double due) {
-  identity.nextRebuildTime = due;
-  rebuilds_.push(RebuildEntry{due, identity.netId});
+  identity.nextRebuildTick = RebuildSchedule::DueTick(due);
+  identity.rebuildScheduled = true;
+  rebuilds_.Push({identity.nextRebuildTick, identity.netId});
 }
 
 void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial) {
@@ -269,16 +270,20 @@ void ServerReplication::Update(double now) {
   // Observer sets that are due. Each object is rebuilt at most once per call: the next entries are
   // queued after the loop, so an interval of 0 means once a frame, never an endless loop.
   std::vector<uint32_t> rebuilt;
-  while (!rebuilds_.empty() && rebuilds_.top().due <= now) {
-    RebuildEntry entry = rebuilds_.top();
-    rebuilds_.pop();
+  RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
+  RebuildSchedule::Entry entry;
+  while (rebuilds_.PopDue(nowTick, entry)) {
     ++work_.queueEntriesTaken;
+    // An entry counts only while it is its object's current one: not destroyed, not replaced.
     NetworkIdentity* identity = Find(entry.netId);
-    if (identity == nullptr || identity->nextRebuildTime != entry.due) continue;  // destroyed or replaced
-    identity->nextRebuildTime = NetworkIdentity::kNotScheduled;                   // a twin entry is stale now
+    if (identity == nullptr || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) continue;
+    identity->rebuildScheduled = false;  // a twin entry is stale now
     Rebuild(*identity, false);
     rebuilt.push_back(entry.netId);
   }
+  // In net id order, as the schedule orders objects due together: the entries of one interval
+  // then join the end of its run in order (RebuildSchedule).
+  if (!std::is_sorted(rebuilt.begin(), rebuilt.end())) std::sort(rebuilt.begin(), rebuilt.end());
   for (uint32_t netId : rebuilt) {
     NetworkIdentity* identity = Find(netId);  // a rebuild's spawn callback may have destroyed it
     if (identity == nullptr) continue;
