@@ -2,6 +2,9 @@
 // work in proportion to the rebuilds due. A server replication without sockets: nobody connects,
 // the interest component only counts.
 #include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,10 +13,70 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkInterest.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/RebuildSchedule.h"
 #include "engine/net/ServerReplication.h"
 
 namespace vox {
 namespace {
+
+TEST(RebuildSchedule, ATimeCountsAsTheTickItFallsInAcrossTheWrap) {
+  struct Case {
+    double seconds;
+    RebuildSchedule::Tick tick;
+  };
+  const Case cases[] = {
+      {0.0, 0},
+      {0.5, 32768},
+      {1.0 / 64, 1024},
+      {0.02, 1310},                            // 1310.72 ticks
+      {65536.0 - 0x1p-17, 0xFFFFFFFFu},        // half a tick before the wrap
+      {65536.0, 0},                            // the wrap
+      {65537.0, 65536},                        // after it, counted afresh
+      {-0.02, 0xFFFFFFFFu - 1310},             // before the clock's zero
+      {1.0e12, static_cast<RebuildSchedule::Tick>(1000000000000LL * 65536 % (1LL << 32))},
+      {1.0e15, 0x80000000u},                   // beyond 2^62 ticks: still the low 32 bits
+  };
+  for (const Case& c : cases) EXPECT_EQ(RebuildSchedule::TickAt(c.seconds), c.tick) << c.seconds;
+  EXPECT_TRUE(RebuildSchedule::Before(0xFFFFFFF0u, 0x10u));  // across the wrap
+  EXPECT_FALSE(RebuildSchedule::Before(0x10u, 0xFFFFFFF0u));
+}
+
+// Entries in order (runs of several intervals, as the server makes them), out of order, twins
+// and ties, across the clock's wrap, taken while others still arrive: they come out earliest
+// tick first, then lowest net id, and only once due.
+TEST(RebuildSchedule, EntriesComeOutInOrderHoweverTheyArrive) {
+  const int64_t base = (int64_t{1} << 32) - 40000;  // the run crosses the wrap
+  std::mt19937 random(11);
+  RebuildSchedule schedule;
+  std::vector<std::pair<int64_t, uint32_t>> model;  // unwrapped ticks
+  auto push = [&](int64_t due, uint32_t netId) {
+    schedule.Push({static_cast<RebuildSchedule::Tick>(due), netId});
+    model.emplace_back(due, netId);
+  };
+  const int64_t intervals[] = {65536, 6554, 1311};  // 1 s, 0.1 s, 0.02 s
+  size_t taken = 0;
+  for (int64_t now = base; now < base + 400000; now += 1311) {
+    for (int64_t interval : intervals) {
+      for (uint32_t netId = 0; netId < 5; ++netId) push(now + interval, static_cast<uint32_t>(interval) + netId);
+    }
+    for (int i = 0; i < 4; ++i) push(now + static_cast<int64_t>(random() % 70000), random() % 50);
+    push(now + 100, 7);
+    push(now + 100, 7);  // a twin
+    std::sort(model.begin(), model.end());
+    RebuildSchedule::Entry entry;
+    while (schedule.PopDue(static_cast<RebuildSchedule::Tick>(now), entry)) {
+      ASSERT_FALSE(model.empty());
+      ASSERT_LE(model.front().first, now) << "taken before it was due";
+      ASSERT_EQ(entry.due, static_cast<RebuildSchedule::Tick>(model.front().first)) << taken;
+      ASSERT_EQ(entry.netId, model.front().second) << taken;
+      model.erase(model.begin());
+      ++taken;
+    }
+    ASSERT_TRUE(model.empty() || model.front().first > now) << "left behind although due";
+    ASSERT_EQ(schedule.size(), model.size());
+  }
+  EXPECT_GT(taken, 5000u);
+}
 
 class CountingInterest : public NetworkInterest {
  public:
@@ -106,6 +169,46 @@ TEST_F(RebuildScheduleTest, TenThousandObjectsWithNothingDueCostNothing) {
   ServerReplication::WorkCounters second = replication_.Work();
   RunFrames(2.0, 3.0);
   EXPECT_EQ(replication_.Work().queueEntriesTaken - second.queueEntriesTaken, 5000u);
+}
+
+TEST_F(RebuildScheduleTest, AnIntervalOfWholeFramesKeepsItsFrameCountWithASummedClock) {
+  // A server's clock is a sum of frame times, so the frame one interval on lands on the due time
+  // only up to rounding: it still takes it, every 50 frames of 0.02 s, never 51.
+  CountingInterest& interest = SpawnCounted(1.0f);  // net id 1: its first rebuild a whole interval on
+  double now = 0.0;
+  std::vector<int> frames;
+  for (int frame = 1; frame <= 5000; ++frame) {
+    now += 0.02;
+    int before = interest.rebuilds;
+    replication_.Update(now);
+    if (interest.rebuilds != before) frames.push_back(frame);
+  }
+  ASSERT_EQ(frames.size(), 100u);
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], 50 * static_cast<int>(i + 1)) << i;
+}
+
+TEST_F(RebuildScheduleTest, APeriodHoldsAcrossTheClocksWrap) {
+  // The schedule's 32-bit clock wraps at 65,536 s of scene time; a server runs on through it.
+  scene_.clock.time = 65530.0;
+  CountingInterest& interest = SpawnCounted(0.5f);  // net id 1: its first rebuild a whole interval on
+  std::vector<double> times;
+  for (int frame = 1; frame <= 12 * 64; ++frame) {
+    int before = interest.rebuilds;
+    replication_.Update(65530.0 + frame * kFrame);
+    if (interest.rebuilds != before) times.push_back(65530.0 + frame * kFrame);
+  }
+  ASSERT_EQ(times.size(), 24u);
+  for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], 65530.5 + 0.5 * static_cast<double>(i)) << i;
+}
+
+TEST_F(RebuildScheduleTest, AnIntervalBeyondTheClocksReachIsCappedNotWrappedRoundToAnEarlyRebuild) {
+  // Capped at the longest the clock tells apart, 16,384 s (net id 1: a whole interval on).
+  CountingInterest& slow = SpawnCounted(1.0e9f);
+  int atSpawn = slow.rebuilds;
+  for (double now = 1.0; now < 16384.0; now += 1.0) replication_.Update(now);
+  EXPECT_EQ(slow.rebuilds, atSpawn);
+  replication_.Update(16384.0);
+  EXPECT_EQ(slow.rebuilds, atSpawn + 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkIdentity.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/net/ClientReplication.h"
@@ -13,11 +14,17 @@ namespace vox {
 uint32_t NetworkIdentity::AssetId() const { return Object().assetId; }
 
 NetworkInterest* NetworkIdentity::Interest() const {
+  const auto components = Object().Components();
   if (!interestKnown_) {
-    interest_ = Object().GetComponent<NetworkInterest>();
     interestKnown_ = true;
+    for (size_t i = 0; i < components.size() && i < UINT8_MAX; ++i) {
+      if (dynamic_cast<NetworkInterest*>(components[i]) != nullptr) {
+        interestSlot_ = static_cast<uint8_t>(i + 1);
+        break;
+      }
+    }
   }
-  return interest_;
+  return interestSlot_ != 0 ? static_cast<NetworkInterest*>(components[interestSlot_ - 1]) : nullptr;
 }
 
 NetworkIdentity::~NetworkIdentity() {
@@ -36,9 +43,9 @@ std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
       if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
       found.push_back(behaviour);
     }
-    // A 16-bit count: objects carry a handful of behaviours, never 65,535.
-    found.resize(std::min<size_t>(found.size(), UINT16_MAX));
-    behaviourCount_ = static_cast<uint16_t>(found.size());
+    // An 8-bit count: objects carry a handful of behaviours (and a state update names 32 at most).
+    found.resize(std::min<size_t>(found.size(), UINT8_MAX));
+    behaviourCount_ = static_cast<uint8_t>(found.size());
     if (found.size() == 1) {
       behaviours_.one = found[0];
     } else if (found.size() > 1) {
@@ -51,7 +58,7 @@ std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
 }
 
 bool NetworkIdentity::IsObservedBy(const NetConnection* connection) const {
-  return std::find(observers.begin(), observers.end(), connection) != observers.end();
+  return observers.contains(connection);
 }
 
 NetworkBehaviour* NetworkIdentity::FindMethod(uint32_t methodId, const RemoteMethod** method) const {

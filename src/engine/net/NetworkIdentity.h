@@ -4,12 +4,11 @@
 // observe it. The networked components of the object are its NetworkBehaviours, in component
 // order; that order is the order of their state on the wire.
 #include <cstdint>
-#include <limits>
 #include <span>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/ObserverSet.h"
 
 namespace vox {
 
@@ -24,35 +23,48 @@ class NetworkIdentity : public Component {
   NetworkIdentity() = default;
   ~NetworkIdentity() override;
 
-  // The flags are kept together (and next to the base's), so that a voxel's identity, one of
-  // tens of thousands, takes no padding between them.
+  // The small fields come first and together, so that they fill the room the base leaves after
+  // its own flags and a voxel's identity, one of tens of thousands, has no padding between them;
+  // the flags share one byte.
+ private:
+  mutable uint8_t behaviourCount_ = 0;  // at most 255: objects carry a handful
+
+ public:
   uint32_t netId = 0;
-  bool isServer = false;       // spawned by this process's server
-  bool isClient = false;       // known to this process's client (a copy, or shared on a host)
-  bool isLocalPlayer = false;  // the player object of this process's own client
-  // Server bookkeeping: whether the object is in the dirty list, and (below) when the next
-  // periodic observer rebuild is due (the schedule's entry for this object is the one with
-  // exactly this time).
-  bool dirtyQueued = false;
+  // Server bookkeeping: when the next periodic observer rebuild is due, on the rebuild schedule's
+  // clock (RebuildSchedule::Tick), while rebuildScheduled; the schedule's entry for this object is
+  // the one with exactly this tick.
+  uint32_t nextRebuildTick = 0;
 
  private:
-  // Whether Behaviours() and Interest() have looked; declared here, with the other flags.
-  mutable bool behavioursKnown_ = false;
-  mutable bool interestKnown_ = false;
-  mutable uint16_t behaviourCount_ = 0;
+  // The interest component's place in the object's component list plus one; 0 for none.
+  mutable uint8_t interestSlot_ = 0;
+
+ public:
+  bool isServer : 1 = false;       // spawned by this process's server
+  bool isClient : 1 = false;       // known to this process's client (a copy, or shared on a host)
+  bool isLocalPlayer : 1 = false;  // the player object of this process's own client
+  // Server bookkeeping: whether the object is in the dirty list, and whether a periodic rebuild
+  // is scheduled (nextRebuildTick).
+  bool dirtyQueued : 1 = false;
+  bool rebuildScheduled : 1 = false;
+
+ private:
+  // Whether Behaviours() and Interest() have looked.
+  mutable bool behavioursKnown_ : 1 = false;
+  mutable bool interestKnown_ : 1 = false;
 
  public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
-  std::vector<NetConnection*> observers;        // server: who receives this object
-  static constexpr double kNotScheduled = -std::numeric_limits<double>::infinity();  // matches no entry
-  double nextRebuildTime = kNotScheduled;
+  ObserverSet observers;                        // server: who receives this object
 
   ServerReplication* server = nullptr;
   ClientReplication* client = nullptr;
 
   uint32_t AssetId() const;
   // The object's interest component, or nullptr (fixed at the first call, like Behaviours: the
-  // server asks for it at every observer rebuild).
+  // server asks for it at every observer rebuild). It is looked for among the first 255
+  // components, and remembered by its place in the list (components are only ever appended).
   NetworkInterest* Interest() const;
   // The networked components, in component order (fixed at the first call, after the template
   // built the object).
@@ -65,7 +77,6 @@ class NetworkIdentity : public Component {
   void OnDestroy() override;
 
  private:
-  mutable NetworkInterest* interest_ = nullptr;
   // Most networked objects (every voxel) have one behaviour: it is kept in place, and an array,
   // which costs an allocation, is made only for two or more. One pointer's room either way.
   union BehaviourList {

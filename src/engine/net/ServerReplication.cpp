@@ -18,11 +18,11 @@ namespace vox {
 
 namespace {
 // The interval the schedule uses: a negative one counts as 0 (every frame), NaN and infinity as
-// never again.
+// never again, and one longer than the schedule's clock can hold as the longest it can.
 std::optional<double> RebuildInterval(const NetworkInterest& interest) {
   double interval = interest.visUpdateInterval;
   if (!std::isfinite(interval)) return std::nullopt;
-  return std::max(interval, 0.0);
+  return std::clamp(interval, 0.0, RebuildSchedule::kMaxIntervalSeconds);
 }
 }  // namespace
 
@@ -51,7 +51,22 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->server = this;
   identity->connectionToClient = owner;
   spawned_.insert(*identity);
+  // The behaviours start with the object held out of the dirty list (dirtyQueued): what they
+  // change before and while they start goes out with the spawn itself, which carries every
+  // component's whole state, not in a change update after it (every voxel sets its health as it
+  // starts, which sent each new voxel's state twice).
+  identity->dirtyQueued = true;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
+  identity->dirtyQueued = false;
+  // A behaviour may have destroyed its object as it started: it is no longer spawned, and no
+  // connection may be sent an object that is already gone.
+  if (!identity->isServer) return 0;
+  bool dirty = false;
+  for (NetworkBehaviour* behaviour : identity->Behaviours()) {
+    if (identity->observers.empty()) behaviour->ClearAllDirtyBits();  // nobody has been sent it yet
+    dirty = dirty || behaviour->DirtyBits() != 0;
+  }
+  if (dirty) MarkDirty(*identity);  // a start that showed the object already: its changes follow
   double now = scene_.clock.time;
   Rebuild(*identity, true);
   // The first periodic rebuild comes at a point of the first interval set by the net id, not a
@@ -72,10 +87,11 @@ void ServerReplication::Destroy(GameObject& object) {
 void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   if (!identity.isServer || !spawned_.erase(identity.netId)) return;
   for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
-  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) HideFrom(identity, *observer);
+  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  for (NetConnection* observer : observers) HideFrom(identity, *observer);
   identity.observers.clear();
-  identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild queue now finds nothing
-  identity.nextRebuildTime = NetworkIdentity::kNotScheduled;
+  identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild schedule now finds nothing
+  identity.rebuildScheduled = false;
   if (identity.connectionToClient != nullptr) {
     auto it = players_.find(identity.connectionToClient);
     if (it != players_.end()) {
@@ -129,8 +145,7 @@ void ServerReplication::OnConnectionLost(NetConnection& connection) {
     players_.erase(&connection);
   }
   for (NetworkIdentity* identity : spawned_) {
-    auto& observers = identity->observers;
-    observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+    identity->observers.erase(&connection);
     if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
   }
   if (localConnection_ == &connection) SetLocalClient(nullptr, nullptr);
@@ -142,7 +157,7 @@ void ServerReplication::Reset() {
   for (NetworkIdentity* identity : all) Destroy(identity->Object());
   spawned_.clear();
   dirty_.clear();
-  rebuilds_ = {};
+  rebuilds_.clear();
   players_.clear();
   localClient_ = nullptr;
   localConnection_ = nullptr;
@@ -157,8 +172,9 @@ double ServerReplication::RebuildPhase(uint32_t netId) {
 }
 
 void ServerReplication::Schedule(NetworkIdentity& identity, double due) {
-  identity.nextRebuildTime = due;
-  rebuilds_.push(RebuildEntry{due, identity.netId});
+  identity.nextRebuildTick = RebuildSchedule::DueTick(due);
+  identity.rebuildScheduled = true;
+  rebuilds_.Push({identity.nextRebuildTick, identity.netId});
 }
 
 void ServerReplication::RebuildObservers(NetworkIdentity& identity, bool initial) {
@@ -188,7 +204,8 @@ void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial) {
     return !std::binary_search(wanted.begin(), wanted.end(), connection);
   });
   if (leaving) {
-    for (NetConnection* connection : std::vector<NetConnection*>(identity.observers)) {
+    std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+    for (NetConnection* connection : observers) {
       if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
     }
   }
@@ -233,8 +250,7 @@ void ServerReplication::ShowTo(NetworkIdentity& identity, NetConnection& connect
 }
 
 void ServerReplication::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
-  auto& observers = identity.observers;
-  observers.erase(std::remove(observers.begin(), observers.end(), &connection), observers.end());
+  identity.observers.erase(&connection);
   if (IsLocal(&connection)) {
     if (localClient_ != nullptr) localClient_->RemoveShared(identity);
     return;
@@ -254,16 +270,20 @@ void ServerReplication::Update(double now) {
   // Observer sets that are due. Each object is rebuilt at most once per call: the next entries are
   // queued after the loop, so an interval of 0 means once a frame, never an endless loop.
   std::vector<uint32_t> rebuilt;
-  while (!rebuilds_.empty() && rebuilds_.top().due <= now) {
-    RebuildEntry entry = rebuilds_.top();
-    rebuilds_.pop();
+  RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
+  RebuildSchedule::Entry entry;
+  while (rebuilds_.PopDue(nowTick, entry)) {
     ++work_.queueEntriesTaken;
+    // An entry counts only while it is its object's current one: not destroyed, not replaced.
     NetworkIdentity* identity = Find(entry.netId);
-    if (identity == nullptr || identity->nextRebuildTime != entry.due) continue;  // destroyed or replaced
-    identity->nextRebuildTime = NetworkIdentity::kNotScheduled;                   // a twin entry is stale now
+    if (identity == nullptr || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) continue;
+    identity->rebuildScheduled = false;  // a twin entry is stale now
     Rebuild(*identity, false);
     rebuilt.push_back(entry.netId);
   }
+  // In net id order, as the schedule orders objects due together: the entries of one interval
+  // then join the end of its run in order (RebuildSchedule).
+  if (!std::is_sorted(rebuilt.begin(), rebuilt.end())) std::sort(rebuilt.begin(), rebuilt.end());
   for (uint32_t netId : rebuilt) {
     NetworkIdentity* identity = Find(netId);  // a rebuild's spawn callback may have destroyed it
     if (identity == nullptr) continue;
@@ -342,7 +362,8 @@ void ServerReplication::SendRpc(NetworkIdentity& identity, const RemoteMethod& m
   call.payload = arguments.Bytes();
   NetWriter payload;
   call.Serialize(payload);
-  for (NetConnection* observer : std::vector<NetConnection*>(identity.observers)) {
+  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  for (NetConnection* observer : observers) {
     if (IsLocal(observer)) {
       RunLocally(identity, method, arguments);
     } else {

@@ -7,8 +7,9 @@
 // other, but nothing is serialized for it; the local client is told of the objects directly, and
 // remote calls addressed to it run in place.
 //
-// Periodic observer rebuilds come from a time-ordered queue of (due time, net id), so a frame
-// costs in proportion to the rebuilds due, not to the objects spawned. An object is rebuilt at its
+// Periodic observer rebuilds come from a time-ordered schedule of (due time, net id)
+// (RebuildSchedule), so a frame costs in proportion to the rebuilds due, not to the objects
+// spawned. An object is rebuilt at its
 // spawn and then every visUpdateInterval of its interest component; the first periodic rebuild
 // falls somewhere in the first interval (RebuildPhase), so objects spawned in one frame spread
 // over the frames of an interval instead of all coming due together forever. Objects without an
@@ -17,13 +18,13 @@
 // they come up.
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/FlatIndex.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStream.h"
+#include "engine/net/RebuildSchedule.h"
 #include "engine/net/RemoteCall.h"
 #include "engine/net/SyncList.h"
 
@@ -41,7 +42,8 @@ class ServerReplication {
   ~ServerReplication();
 
   // Spawns an object that carries a NetworkIdentity on the network (owner may be nullptr).
-  // Returns its net id, 0 when the object has no identity.
+  // Returns its net id; 0 when the object has no identity, or when one of its behaviours destroyed
+  // it as it started (it is then sent to nobody).
   uint32_t Spawn(GameObject& object, NetConnection* owner = nullptr);
   // Destroys an object on the network: on the server and on every client that observes it.
   void Destroy(GameObject& object);
@@ -72,7 +74,7 @@ class ServerReplication {
   const SpawnedMap& Spawned() const { return spawned_; }
 
   // Work done so far, for tests and measurements: observer rebuilds run (at spawn too), and
-  // entries taken off the rebuild queue (skipped ones too).
+  // entries taken off the rebuild schedule (skipped ones too).
   struct WorkCounters {
     uint64_t rebuilds = 0;
     uint64_t queueEntriesTaken = 0;
@@ -111,22 +113,13 @@ class ServerReplication {
   void Rebuild(NetworkIdentity& identity, bool initial);
   void Schedule(NetworkIdentity& identity, double due);
 
-  struct RebuildEntry {
-    double due;
-    uint32_t netId;
-    // Earliest first, then lower net id first (a run of objects sharing a time goes in order).
-    bool operator>(const RebuildEntry& other) const {
-      return due != other.due ? due > other.due : netId > other.netId;
-    }
-  };
-
   Scene& scene_;
   NetworkServer& server_;
   SpawnedMap spawned_;
   // Net ids, each at most once (NetworkIdentity::dirtyQueued); a destroyed object's id finds
   // nothing and is dropped.
   std::vector<uint32_t> dirty_;
-  std::priority_queue<RebuildEntry, std::vector<RebuildEntry>, std::greater<>> rebuilds_;
+  RebuildSchedule rebuilds_;
   WorkCounters work_;
   std::unordered_map<const NetConnection*, std::vector<NetworkIdentity*>> players_;
   uint32_t nextNetId_ = 1;
