@@ -37,6 +37,10 @@ constexpr double kGridLimit = 16777216.0;
 constexpr double kMaxCellsPerCollider = 64.0;
 // Looking up more cells than this (plus twice the static count) costs more than testing them all.
 constexpr double kScanAllSlack = 1024.0;
+// How far, relative to the distance, a cell walk's crossing time may lie from the distance the
+// exact test computes for a face on that crossing: each step adds a rounding, and a walk takes at
+// most a few million steps before a query tests every static instead.
+constexpr double kWalkSlack = 1e-9;
 
 std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
   static std::unordered_map<const Scene*, PhysicsWorld*> worlds;
@@ -632,8 +636,15 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
         } else {
           visitAround(walk.Current(), -1, 0);
         }
-        // A collider not yet tested can only be entered after the current cell ends.
-        while (all != nullptr || bestCollider == nullptr || best.distance > walk.Exit()) {
+        // A collider not yet tested can only be entered where the current cell ends or later.
+        // Entered exactly there it ties with the best hit and may have been made first, so the
+        // walk goes on while the best hit lies at the end of the cell too, give or take the
+        // rounding of the walk's crossing times.
+        auto nextCellMayMatter = [&] {
+          double exit = walk.Exit();
+          return best.distance >= exit - kWalkSlack * (1.0 + std::abs(exit));
+        };
+        while (all != nullptr || bestCollider == nullptr || nextCellMayMatter()) {
           if (!walk.Next()) break;
           if (m == 0) {
             visitOwn(walk.Current());
