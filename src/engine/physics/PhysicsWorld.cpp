@@ -381,7 +381,7 @@ bool PhysicsWorld::ForEachStatic(StaticVisit visit) const {
   for (const StaticEntry& entry : statics_) {
     if (entry.collider != nullptr && !visit.call(visit.context, *entry.collider, entry.shape)) return false;
   }
-  if (cellBoxes_.size() == freeCellBoxes_.size()) return true;  // none
+  if (CellBoxCount() == 0) return true;
   const float shift = static_cast<float>(cellShift_);
   return cells_.ForEachListing([&](Cell cell, uint32_t value) {
     return (value & kCellBox) == 0 || visit.call(visit.context, *cellBoxes_[value & ~kCellBox], CellShape(cell, shift));

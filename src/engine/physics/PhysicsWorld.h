@@ -122,6 +122,8 @@ class PhysicsWorld : public Component {
 
   const QueryStats& LastQueryStats() const { return stats_; }
   size_t GridColliderCount() const { return staticCount_; }
+  // Of those, the boxes that are exactly one cell and so keep no entry (the voxels).
+  size_t CellBoxCount() const { return cellBoxes_.size() - freeCellBoxes_.size(); }
   size_t ListColliderCount() const { return list_.size(); }
   size_t RigidBodyCount() const { return bodies_.BodyCount(); }
   size_t RestingBodyCount() const { return bodies_.RestingCount(); }
