@@ -1,8 +1,10 @@
 // The hash grid against a plain map under random inserts and erases: bricks coming and going,
 // probe runs and the backward-shift deletion keep every listing findable.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -98,6 +100,93 @@ TEST(CellGrid, ExtremeCellsAreDistinctKeys) {
     grid.ForEachIn(cells[i], [&](uint32_t c) { found.push_back(c); });
     EXPECT_EQ(found, std::vector<uint32_t>{static_cast<uint32_t>(i)});
   }
+}
+
+
+std::vector<uint32_t> InOrder(const CellGrid& grid, Cell cell) {
+  std::vector<uint32_t> found;
+  grid.ForEachIn(cell, [&](uint32_t v) { found.push_back(v); });
+  return found;
+}
+
+// One listing lives in the cell's head, more in nodes: moving between the two keeps the list
+// newest first and its count right.
+TEST(CellGrid, ACellListStaysNewestFirstAsItGrowsAndShrinks) {
+  CellGrid grid;
+  const Cell cell{-3, 7, 2};
+  grid.Insert(cell, 1);
+  grid.Insert(cell, 2);
+  grid.Insert(cell, 3);
+  EXPECT_EQ(InOrder(grid, cell), (std::vector<uint32_t>{3, 2, 1}));
+  EXPECT_TRUE(grid.Erase(cell, 2));
+  EXPECT_EQ(InOrder(grid, cell), (std::vector<uint32_t>{3, 1}));
+  EXPECT_TRUE(grid.Erase(cell, 3));
+  EXPECT_EQ(InOrder(grid, cell), (std::vector<uint32_t>{1}));
+  EXPECT_FALSE(grid.Erase(cell, 3));
+  grid.Insert(cell, 4);
+  EXPECT_EQ(InOrder(grid, cell), (std::vector<uint32_t>{4, 1}));
+  EXPECT_TRUE(grid.Erase(cell, 1));
+  EXPECT_TRUE(grid.Erase(cell, 4));
+  EXPECT_TRUE(InOrder(grid, cell).empty());
+  EXPECT_EQ(grid.CellCount(), 0u);
+  EXPECT_EQ(grid.ListingCount(), 0u);
+  EXPECT_EQ(grid.BrickCount(), 0u);
+}
+
+// The place Insert returns leads back to the cell for as long as the cell has a listing, while
+// other bricks come and go and the table grows; ForEachListing hands over every listing with
+// its cell.
+TEST(CellGrid, PlacesLeadBackToTheirCellsAndEveryListingIsHandedOver) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> coordinate(-40, 40);
+  const std::vector<Cell> kept = {{INT32_MIN, INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX, INT32_MAX},
+                                  {INT32_MIN, 0, INT32_MAX},         {-1, -1, -1},
+                                  {0, 0, 0},                         {-4, 3, -5}};
+  CellGrid grid;
+  std::vector<uint32_t> places;
+  for (size_t i = 0; i < kept.size(); ++i) places.push_back(grid.Insert(kept[i], static_cast<uint32_t>(i)));
+  std::map<Key, std::vector<uint32_t>> churn;
+  uint32_t next = 1000;
+  for (int round = 0; round < 5000; ++round) {
+    Key key{coordinate(rng), coordinate(rng), coordinate(rng)};
+    auto& list = churn[key];
+    Cell cell{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    if (list.empty() || rng() % 2 == 0) {
+      grid.Insert(cell, next);
+      list.push_back(next++);
+    } else {
+      ASSERT_TRUE(grid.Erase(cell, list.back()));
+      list.pop_back();
+    }
+  }
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(grid.CellAt(places[i]), kept[i]) << i;
+
+  std::map<Key, std::vector<uint32_t>> expected = churn;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    expected[Key{kept[i].x, kept[i].y, kept[i].z}].push_back(static_cast<uint32_t>(i));
+  }
+  std::map<Key, std::vector<uint32_t>> seen;
+  EXPECT_TRUE(grid.ForEachListing([&](Cell cell, uint32_t value) {
+    seen[Key{cell.x, cell.y, cell.z}].push_back(value);
+    return true;
+  }));
+  for (auto it = expected.begin(); it != expected.end();) {
+    std::sort(it->second.begin(), it->second.end());
+    it = it->second.empty() ? expected.erase(it) : std::next(it);
+  }
+  for (auto& [key, values] : seen) std::sort(values.begin(), values.end());
+  EXPECT_EQ(seen, expected);
+  size_t calls = 0;
+  EXPECT_FALSE(grid.ForEachListing([&](Cell, uint32_t) { return ++calls < 3; }));
+  EXPECT_EQ(calls, 3u);
+}
+
+TEST(CellGrid, RefusesValuesOutOfRange) {
+  CellGrid grid;
+  EXPECT_THROW(grid.Insert(Cell{1, 2, 3}, CellGrid::kValueLimit), std::length_error);
+  EXPECT_EQ(grid.ListingCount(), 0u);
+  grid.Insert(Cell{1, 2, 3}, CellGrid::kValueLimit - 1);
+  EXPECT_EQ(InOrder(grid, Cell{1, 2, 3}), std::vector<uint32_t>{CellGrid::kValueLimit - 1});
 }
 
 }  // namespace

@@ -270,6 +270,19 @@ TEST_F(FrontAndBehind, EqualDistancesGoToTheColliderMadeFirst) {
   EXPECT_EQ(all[1].collider, &second);
 }
 
+// The same the other way round, a voxel made before a moving shape: the ray must look into the
+// voxel's cell although the moving shape's hit ends the walk right where that cell begins.
+TEST_F(FrontAndBehind, EqualDistancesGoToTheColliderMadeFirstAlsoWhenItIsInTheGrid) {
+  t.Voxel(0, 5, 0);  // the grid's content starts at x = 0, and so does the walk
+  BoxCollider& first = t.Voxel(3, 0, 0);                                   // entered at x = 3
+  BoxCollider& second = t.MovingBox({3.5f, 0.5f, 0.5f}, glm::vec3(1.0f));  // the same box
+  auto hit = Cast();
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &first);
+  EXPECT_FLOAT_EQ(hit->distance, 3.0f);
+  EXPECT_NE(hit->collider, &second);
+}
+
 // A 100 x 100 floor at y = 0 with one post at (99, 1, 50): rays over the floor.
 class LongFloor : public testing::Test {
  protected:

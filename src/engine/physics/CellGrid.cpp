@@ -24,8 +24,7 @@ size_t CellGrid::FindSlot(Cell brick) const {
   }
 }
 
-uint32_t CellGrid::FindBrick(Cell brick) const {
-  if (lastValid_ && lastBrick_ == brick) return lastIndex_;
+uint32_t CellGrid::LookUpBrick(Cell brick) const {
   size_t slot = FindSlot(brick);
   lastBrick_ = brick;
   lastIndex_ = slot == slots_.size() ? kNone : slots_[slot].index;
@@ -53,11 +52,14 @@ uint32_t CellGrid::AddBrick(Cell brick) {
     index = freeBricks_.back();
     freeBricks_.pop_back();
   } else {
+    if (bricks_.size() >= kMaxBricks) throw std::length_error("CellGrid: too many bricks");
     index = static_cast<uint32_t>(bricks_.size());
     bricks_.emplace_back();
   }
-  bricks_[index].heads.fill(kNone);
-  bricks_[index].usedCells = 0;
+  Brick& block = bricks_[index];
+  block.heads.fill(kNone);
+  block.usedCells = 0;
+  block.brick = brick;
   size_t mask = slots_.size() - 1;
   size_t slot = Home(brick);
   while (slots_[slot].index != kNone) slot = (slot + 1) & mask;
@@ -86,11 +88,7 @@ void CellGrid::RemoveBrick(Cell brick) {
   --usedSlots_;
 }
 
-void CellGrid::Insert(Cell cell, uint32_t value) {
-  if (freeNodes_ == kNone && nodes_.size() >= kNone - 1) throw std::length_error("CellGrid: too many listings");
-  Cell brickCell = BrickOf(cell);
-  uint32_t brick = FindBrick(brickCell);
-  if (brick == kNone) brick = AddBrick(brickCell);
+uint32_t CellGrid::NewNode(uint32_t value, uint32_t next) {
   uint32_t node;
   if (freeNodes_ != kNone) {
     node = freeNodes_;
@@ -99,34 +97,68 @@ void CellGrid::Insert(Cell cell, uint32_t value) {
     node = static_cast<uint32_t>(nodes_.size());
     nodes_.emplace_back();
   }
-  uint32_t& head = bricks_[brick].heads[LocalIndex(cell)];
+  nodes_[node] = Node{value, next};
+  return node;
+}
+
+void CellGrid::FreeNode(uint32_t node) {
+  nodes_[node] = Node{0, freeNodes_};
+  freeNodes_ = node;
+}
+
+uint32_t CellGrid::Insert(Cell cell, uint32_t value) {
+  if (value >= kValueLimit) throw std::length_error("CellGrid: value out of range");
+  // Node indices must stay clear of the kSingle bit; a cell's second listing takes two nodes.
+  if (freeNodes_ == kNone && nodes_.size() >= kSingle - 2) throw std::length_error("CellGrid: too many listings");
+  Cell brickCell = BrickOf(cell);
+  uint32_t brick = FindBrick(brickCell);
+  if (brick == kNone) brick = AddBrick(brickCell);
+  uint32_t local = LocalIndex(cell);
+  uint32_t& head = bricks_[brick].heads[local];
   if (head == kNone) {
     ++bricks_[brick].usedCells;
     ++cells_;
+    head = kSingle | value;
+  } else {
+    if ((head & kSingle) != 0) head = NewNode(head & ~kSingle, kNone);
+    head = NewNode(value, head);
   }
-  nodes_[node] = Node{value, head};
-  head = node;
   ++listings_;
+  return brick * kBrickCells + local;
 }
 
 bool CellGrid::Erase(Cell cell, uint32_t value) {
   Cell brickCell = BrickOf(cell);
   uint32_t brick = FindBrick(brickCell);
   if (brick == kNone) return false;
-  uint32_t* link = &bricks_[brick].heads[LocalIndex(cell)];
-  while (*link != kNone && nodes_[*link].value != value) link = &nodes_[*link].next;
-  if (*link == kNone) return false;
-  uint32_t node = *link;
-  *link = nodes_[node].next;
-  nodes_[node] = Node{0, freeNodes_};
-  freeNodes_ = node;
+  uint32_t& head = bricks_[brick].heads[LocalIndex(cell)];
+  if (head == kNone) return false;
+  if ((head & kSingle) != 0) {
+    if ((head & ~kSingle) != value) return false;
+    head = kNone;
+  } else {
+    uint32_t* link = &head;
+    while (*link != kNone && nodes_[*link].value != value) link = &nodes_[*link].next;
+    if (*link == kNone) return false;
+    uint32_t node = *link;
+    *link = nodes_[node].next;
+    FreeNode(node);
+    // One listing left: back into the head.
+    if (nodes_[head].next == kNone) {
+      uint32_t last = head;
+      head = kSingle | nodes_[last].value;
+      FreeNode(last);
+    }
+  }
   --listings_;
-  if (bricks_[brick].heads[LocalIndex(cell)] == kNone) {
+  if (head == kNone) {
     --cells_;
     if (--bricks_[brick].usedCells == 0) RemoveBrick(brickCell);
   }
   return true;
 }
+
+Cell CellGrid::CellAt(uint32_t place) const { return CellOf(bricks_[place / kBrickCells].brick, place % kBrickCells); }
 
 void CellGrid::Clear() {
   lastValid_ = false;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -11,15 +12,25 @@ namespace {
 
 std::atomic<uint64_t> nextColliderId{1};
 
+// A voxel's object block holds its box collider: keep it at the size its fields are packed for.
+static_assert(sizeof(BoxCollider) <= 56, "BoxCollider grew: see the field order in Collider.h");
+
 }  // namespace
 
-Collider::Collider() : id_(nextColliderId++) {}
+Collider::Collider() { SetId(nextColliderId++); }
 
-Collider::Collider(bool isStatic) : static_(isStatic), id_(nextColliderId++) {}
+Collider::Collider(bool isStatic) : static_(isStatic) { SetId(nextColliderId++); }
 
 Collider::~Collider() {
-  if (world_ != nullptr) world_->Unregister(*this);
+  if (PhysicsWorld* world = World()) world->Unregister(*this);
 }
+
+void Collider::SetId(uint64_t id) {
+  idHigh_ = static_cast<uint16_t>(id >> 32);
+  idLow_ = static_cast<uint32_t>(id);
+}
+
+PhysicsWorld* Collider::World() const { return place_ == Place::None ? nullptr : PhysicsWorld::Find(GetScene()); }
 
 int Collider::Layer() const { return Object().layer; }
 
@@ -31,32 +42,32 @@ glm::vec3 Collider::WorldCenter() const { return Object().transform.position + c
 
 void Collider::SetStatic(bool isStatic) {
   if (static_ == isStatic) return;
+  // Out of the world while the flag changes: where it was registered follows from the flag.
+  PhysicsWorld* world = World();
+  if (world != nullptr) world->Unregister(*this);
   static_ = isStatic;
-  if (world_ != nullptr) {
-    PhysicsWorld* world = world_;
+  if (world != nullptr) world->Register(*this);
+}
+
+void Collider::UpdateStatic() {
+  if (!static_) return;
+  if (PhysicsWorld* world = World()) {
     world->Unregister(*this);
     world->Register(*this);
   }
 }
 
-void Collider::UpdateStatic() {
-  if (world_ == nullptr || !static_) return;
-  PhysicsWorld* world = world_;
-  world->Unregister(*this);
-  world->Register(*this);
-}
-
 void Collider::OnEnable() {
   PhysicsWorld& world = PhysicsWorld::Of(GetScene());
-  if (world_ != &world) world.Register(*this);
+  if (place_ == Place::None) world.Register(*this);
 }
 
 void Collider::OnDisable() {
-  if (world_ != nullptr) world_->Unregister(*this);
+  if (PhysicsWorld* world = World()) world->Unregister(*this);
 }
 
 void Collider::OnDestroy() {
-  if (world_ != nullptr) world_->Unregister(*this);
+  if (PhysicsWorld* world = World()) world->Unregister(*this);
 }
 
 }  // namespace vox

@@ -25,6 +25,17 @@ namespace vox {
 class PhysicsWorld;
 
 class Collider : public Component {
+ private:
+  // Where the world keeps the collider while it is registered. First, so that it takes the byte
+  // after the component's own fields.
+  enum class Place : uint8_t {
+    None,     // not registered
+    List,     // in the moving list at slot_
+    Entry,    // in the grid with a full entry at slot_
+    CellBox,  // in the grid as a box that is exactly one cell; slot_ is where that cell sits
+  };
+  Place place_ = Place::None;
+
  public:
   ~Collider() override;
 
@@ -41,10 +52,11 @@ class Collider : public Component {
   // Nothing for a moving collider or one that is not registered.
   void UpdateStatic();
 
-  // The world it is registered with; nullptr while inactive.
-  PhysicsWorld* World() const { return world_; }
-  // Creation order in this process: breaks ties between equal hit distances the same way each run.
-  uint64_t Id() const { return id_; }
+  // The world it is registered with (its scene's); nullptr while inactive.
+  PhysicsWorld* World() const;
+  // Creation order in this process: breaks ties between equal hit distances the same way each run
+  // and keys the trigger pairs. 48 bits: at a million colliders a second they last nine years.
+  uint64_t Id() const { return uint64_t{idHigh_} << 32 | idLow_; }
 
   // The shape in world space at the object's current position.
   virtual WorldShape Shape() const = 0;
@@ -66,14 +78,16 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
-  // The small fields first, in the space after the public ones (center, isTrigger), so that a
-  // voxel's box collider is 8 bytes smaller.
-  bool inGrid_ = false;
-  bool useSnapshot_ = false;
+  void SetId(uint64_t id);
+
+  // Packed into the space after the public fields (center, isTrigger) with 4-byte alignment, so
+  // that a voxel's box collider, whose size follows, is 56 bytes. The world is not kept: a
+  // registered collider is in its scene's world (PhysicsWorld::Find), and the world lets every
+  // collider go before it leaves its scene.
   bool static_ = false;
-  uint32_t slot_ = 0;  // index of its grid entry, or in the moving list
-  PhysicsWorld* world_ = nullptr;
-  uint64_t id_;
+  uint16_t idHigh_ = 0;
+  uint32_t slot_ = 0;  // see Place
+  uint32_t idLow_ = 0;
 };
 
 }  // namespace vox

@@ -9,7 +9,9 @@
 // [SECTION] steppers
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <glm/common.hpp>
@@ -35,6 +37,10 @@ constexpr double kGridLimit = 16777216.0;
 constexpr double kMaxCellsPerCollider = 64.0;
 // Looking up more cells than this (plus twice the static count) costs more than testing them all.
 constexpr double kScanAllSlack = 1024.0;
+// How far, relative to the distance, a cell walk's crossing time may lie from the distance the
+// exact test computes for a face on that crossing: each step adds a rounding, and a walk takes at
+// most a few million steps before a query tests every static instead.
+constexpr double kWalkSlack = 1e-9;
 
 std::unordered_map<const Scene*, PhysicsWorld*>& Worlds() {
   static std::unordered_map<const Scene*, PhysicsWorld*> worlds;
@@ -106,6 +112,15 @@ bool RayNearBounds(const WorldShape& shape, const glm::dvec3& origin, const glm:
   return t0 <= t1;
 }
 
+// Every value of the two shapes is the same, bit for bit (a -0 corner is not a +0 one).
+bool SameShape(const WorldShape& x, const WorldShape& y) {
+  auto same = [](float p, float q) { return std::bit_cast<uint32_t>(p) == std::bit_cast<uint32_t>(q); };
+  for (int i = 0; i < 3; ++i) {
+    if (!same(x.a[i], y.a[i]) || !same(x.b[i], y.b[i])) return false;
+  }
+  return x.kind == y.kind && same(x.radius, y.radius) && x.finite == y.finite;
+}
+
 RaycastHit ToHit(Collider& collider, const ShapeHit& hit) {
   return RaycastHit{&collider, glm::vec3(hit.point), glm::vec3(hit.normal), static_cast<float>(hit.distance)};
 }
@@ -151,17 +166,18 @@ void PhysicsWorld::Retire() {
     if (found != Worlds().end() && found->second == this) Worlds().erase(found);
     serving_ = false;
   }
-  auto release = [](Collider& collider) {
-    collider.world_ = nullptr;
-    collider.inGrid_ = false;
-    collider.useSnapshot_ = false;
-  };
+  auto release = [](Collider& collider) { collider.place_ = Collider::Place::None; };
   for (StaticEntry& entry : statics_) {
     if (entry.collider != nullptr) release(*entry.collider);
+  }
+  for (Collider* collider : cellBoxes_) {
+    if (collider != nullptr) release(*collider);
   }
   for (Collider* collider : list_) release(*collider);
   statics_.clear();
   freeStatics_.clear();
+  cellBoxes_.clear();
+  freeCellBoxes_.clear();
   staticCount_ = 0;
   list_.clear();
   listShapes_.clear();
@@ -197,28 +213,38 @@ bool PhysicsWorld::SetCellShift(double shift) {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
-  if (collider.world_ == this || !serving_) return;
-  if (collider.world_ != nullptr) collider.world_->Unregister(collider);
-  collider.world_ = this;
-  collider.inGrid_ = false;
-  collider.useSnapshot_ = collider.static_;
-  // A static collider's shape as registered: kept by its grid entry, or next to it in the
-  // moving list.
+  // A registered collider is in its scene's world, which is this one.
+  if (collider.place_ != Collider::Place::None || !serving_) return;
+  // A static collider's shape as registered: kept by its grid entry (or, for a cell box, by the
+  // cell itself), or next to it in the moving list.
   const WorldShape shape = collider.static_ ? collider.Shape() : WorldShape{};
   if (collider.static_) {
     Cell min;
     Cell max;
     if (CellsCovered(shape, cellShift_, min, max)) {
-      uint32_t index;
-      if (!freeStatics_.empty()) {
-        index = freeStatics_.back();
-        freeStatics_.pop_back();
+      // A free place in the pool, or a new one at its end.
+      auto take = [](auto& pool, std::vector<uint32_t>& free) {
+        if (!free.empty()) {
+          uint32_t index = free.back();
+          free.pop_back();
+          return index;
+        }
+        if (pool.size() >= kCellBox) throw std::length_error("PhysicsWorld: too many static colliders");
+        pool.emplace_back();
+        return static_cast<uint32_t>(pool.size() - 1);
+      };
+      if (min == max && SameShape(shape, CellShape(min))) {
+        uint32_t index = take(cellBoxes_, freeCellBoxes_);
+        cellBoxes_[index] = &collider;
+        collider.slot_ = cells_.Insert(min, kCellBox | index);
+        collider.place_ = Collider::Place::CellBox;
       } else {
-        index = static_cast<uint32_t>(statics_.size());
-        statics_.emplace_back();
+        uint32_t index = take(statics_, freeStatics_);
+        statics_[index] = StaticEntry{shape, 0, &collider};
+        ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
+        collider.slot_ = index;
+        collider.place_ = Collider::Place::Entry;
       }
-      statics_[index] = StaticEntry{shape, 0, &collider};
-      ForEachCell(min, max, [&](Cell cell) { cells_.Insert(cell, index); });
       if (staticCount_ == 0) {
         content_ = CellBox{min, max};
       } else {
@@ -228,46 +254,66 @@ void PhysicsWorld::Register(Collider& collider) {
         }
       }
       ++staticCount_;
-      collider.inGrid_ = true;
-      collider.slot_ = index;
       return;
     }
   }
   collider.slot_ = static_cast<uint32_t>(list_.size());
+  collider.place_ = Collider::Place::List;
   list_.push_back(&collider);
   listShapes_.push_back(shape);
   if (collider.static_) listStatics_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-  if (collider.world_ != this) return;
+  if (collider.place_ == Collider::Place::None) return;
   triggerTracker_.Forget(collider);
-  if (collider.useSnapshot_) bodies_.NoteStaticRemoved(RegisteredShape(collider).Bounds());
-  if (collider.inGrid_) {
-    uint32_t index = collider.slot_;
-    Cell min;
-    Cell max;
-    CellsCovered(statics_[index].shape, cellShift_, min, max);  // the cells it was listed in
-    ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, index); });
-    statics_[index] = StaticEntry{};
-    freeStatics_.push_back(index);
-    if (--staticCount_ == 0) {
-      statics_.clear();
-      freeStatics_.clear();
-      cells_.Clear();
+  if (collider.static_) bodies_.NoteStaticRemoved(RegisteredShape(collider).Bounds());
+  switch (collider.place_) {
+    case Collider::Place::Entry: {
+      uint32_t index = collider.slot_;
+      Cell min;
+      Cell max;
+      CellsCovered(statics_[index].shape, cellShift_, min, max);  // the cells it was listed in
+      ForEachCell(min, max, [&](Cell cell) { cells_.Erase(cell, index); });
+      statics_[index] = StaticEntry{};
+      freeStatics_.push_back(index);
+      break;
     }
-  } else {
-    Collider* last = list_.back();
-    list_[collider.slot_] = last;
-    listShapes_[collider.slot_] = listShapes_.back();
-    last->slot_ = collider.slot_;
-    list_.pop_back();
-    listShapes_.pop_back();
-    if (collider.useSnapshot_) listStatics_.erase(std::find(listStatics_.begin(), listStatics_.end(), &collider));
+    case Collider::Place::CellBox: {
+      // Its listing is the one of its cell that names it (a cell may list several).
+      Cell cell = cells_.CellAt(collider.slot_);
+      uint32_t index = kCellBox;
+      cells_.ForEachIn(cell, [&](uint32_t listed) {
+        if ((listed & kCellBox) != 0 && cellBoxes_[listed & ~kCellBox] == &collider) index = listed & ~kCellBox;
+      });
+      if (index != kCellBox) {
+        cells_.Erase(cell, kCellBox | index);
+        cellBoxes_[index] = nullptr;
+        freeCellBoxes_.push_back(index);
+      }
+      break;
+    }
+    case Collider::Place::List: {
+      Collider* last = list_.back();
+      list_[collider.slot_] = last;
+      listShapes_[collider.slot_] = listShapes_.back();
+      last->slot_ = collider.slot_;
+      list_.pop_back();
+      listShapes_.pop_back();
+      if (collider.static_) listStatics_.erase(std::find(listStatics_.begin(), listStatics_.end(), &collider));
+      break;
+    }
+    case Collider::Place::None:
+      break;
   }
-  collider.world_ = nullptr;
-  collider.inGrid_ = false;
-  collider.useSnapshot_ = false;
+  if (collider.place_ != Collider::Place::List && --staticCount_ == 0) {
+    statics_.clear();
+    freeStatics_.clear();
+    cellBoxes_.clear();
+    freeCellBoxes_.clear();
+    cells_.Clear();
+  }
+  collider.place_ = Collider::Place::None;
 }
 
 // [SECTION] broadphase
@@ -280,15 +326,26 @@ void PhysicsWorld::NextStamp() const {
   stamp_ = 1;
 }
 
+// Always inlined: it runs for every listing a query meets, and a call here, or a visit left out
+// of line with the cell box's shape passed through memory, costs the queries a fifth of their
+// speed.
+template <class Visit>
+[[gnu::always_inline]] inline bool PhysicsWorld::VisitListing(Cell cell, uint32_t value, float shift,
+                                                              Visit& visit) const {
+  if ((value & kCellBox) != 0) return visit(*cellBoxes_[value & ~kCellBox], CellShape(cell, shift));
+  const StaticEntry& entry = statics_[value];
+  if (entry.stamp == stamp_) return true;
+  entry.stamp = stamp_;
+  return visit(*entry.collider, entry.shape);
+}
+
 template <class Visit>
 bool PhysicsWorld::VisitCell(Cell cell, Visit& visit) const {
   ++stats_.cellsVisited;
   bool go = true;
-  cells_.ForEachIn(cell, [&](uint32_t index) {
-    const StaticEntry& entry = statics_[index];
-    if (!go || entry.stamp == stamp_) return;
-    entry.stamp = stamp_;
-    go = visit(*entry.collider, entry.shape);
+  const float shift = static_cast<float>(cellShift_);
+  cells_.ForEachIn(cell, [&](uint32_t value) {
+    if (go) go = VisitListing(cell, value, shift, visit);
   });
   return go;
 }
@@ -306,22 +363,29 @@ bool PhysicsWorld::ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, V
     }
     if (cells > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
       stats_.scannedAll = true;
-      for (const StaticEntry& entry : statics_) {
-        if (entry.collider != nullptr && !visit(*entry.collider, entry.shape)) return false;
-      }
+      if (!ForEachStatic(StaticVisit::Of(visit))) return false;
     } else if (cells > 0.0) {
       Cell from{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1]), static_cast<int32_t>(lo[2])};
       Cell to{static_cast<int32_t>(hi[0]), static_cast<int32_t>(hi[1]), static_cast<int32_t>(hi[2])};
-      bool go = cells_.ForEachInBox(from, to, stats_.cellsVisited, [&](uint32_t index) {
-        const StaticEntry& entry = statics_[index];
-        if (entry.stamp == stamp_) return true;
-        entry.stamp = stamp_;
-        return visit(*entry.collider, entry.shape);
+      const float shift = static_cast<float>(cellShift_);
+      bool go = cells_.ForEachListingInBox(from, to, stats_.cellsVisited, [&](Cell cell, uint32_t value) {
+        return VisitListing(cell, value, shift, visit);
       });
       if (!go) return false;
     }
   }
   return true;
+}
+
+bool PhysicsWorld::ForEachStatic(StaticVisit visit) const {
+  for (const StaticEntry& entry : statics_) {
+    if (entry.collider != nullptr && !visit.call(visit.context, *entry.collider, entry.shape)) return false;
+  }
+  if (CellBoxCount() == 0) return true;
+  const float shift = static_cast<float>(cellShift_);
+  return cells_.ForEachListing([&](Cell cell, uint32_t value) {
+    return (value & kCellBox) == 0 || visit.call(visit.context, *cellBoxes_[value & ~kCellBox], CellShape(cell, shift));
+  });
 }
 
 template <class Visit>
@@ -416,11 +480,18 @@ void PhysicsWorld::CollectOverlaps(const Collider& self, const WorldShape& own, 
 
 WorldShape PhysicsWorld::ListShape(size_t index) const {
   const Collider& collider = *list_[index];
-  return collider.useSnapshot_ ? listShapes_[index] : collider.Shape();
+  return collider.static_ ? listShapes_[index] : collider.Shape();
 }
 
-const WorldShape& PhysicsWorld::RegisteredShape(const Collider& collider) const {
-  return collider.inGrid_ ? statics_[collider.slot_].shape : listShapes_[collider.slot_];
+WorldShape PhysicsWorld::RegisteredShape(const Collider& collider) const {
+  switch (collider.place_) {
+    case Collider::Place::Entry:
+      return statics_[collider.slot_].shape;
+    case Collider::Place::CellBox:
+      return CellShape(cells_.CellAt(collider.slot_));
+    default:
+      return listShapes_[collider.slot_];
+  }
 }
 
 void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask,
@@ -536,9 +607,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
       double lookups = side * side * (side + steps);
       if (lookups > 2.0 * static_cast<double>(staticCount_) + kScanAllSlack) {
         stats_.scannedAll = true;
-        for (const StaticEntry& entry : statics_) {
-          if (entry.collider != nullptr) consider(*entry.collider, entry.shape);
-        }
+        ForEachStatic(StaticVisit::Of(consider));
       } else {
         int32_t m = static_cast<int32_t>(margin);
         // The cells within m of `cell`; after a step only the newly covered slab on the far side.
@@ -567,8 +636,15 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
         } else {
           visitAround(walk.Current(), -1, 0);
         }
-        // A collider not yet tested can only be entered after the current cell ends.
-        while (all != nullptr || bestCollider == nullptr || best.distance > walk.Exit()) {
+        // A collider not yet tested can only be entered where the current cell ends or later.
+        // Entered exactly there it ties with the best hit and may have been made first, so the
+        // walk goes on while the best hit lies at the end of the cell too, give or take the
+        // rounding of the walk's crossing times.
+        auto nextCellMayMatter = [&] {
+          double exit = walk.Exit();
+          return best.distance >= exit - kWalkSlack * (1.0 + std::abs(exit));
+        };
+        while (all != nullptr || bestCollider == nullptr || nextCellMayMatter()) {
           if (!walk.Next()) break;
           if (m == 0) {
             visitOwn(walk.Current());

@@ -13,10 +13,11 @@
 //   - Static colliders (the voxels) sit in a hash grid of unit cells (CellGrid), listed in every
 //     cell their box covers: a unit box that fills a cell is in exactly one (SetCellShift says
 //     where the cells sit). Their shapes as registered are kept in a dense array of entries the
-//     cells point to; a query reads a collider itself (for its layer and trigger flag) only once
-//     its shape passed the exact test. A static collider whose box covers more than 64 cells,
-//     or lies beyond 2^24 from the origin, goes to the moving list instead, so one huge plate
-//     never fills millions of cells.
+//     cells point to, except for a box that is exactly the one cell it is listed in (a voxel, a
+//     "cell box"): its shape is that cell, so its listing names only the collider. A query reads
+//     a collider itself (for its layer and trigger flag) only once its shape passed the exact
+//     test. A static collider whose box covers more than 64 cells, or lies beyond 2^24 from the
+//     origin, goes to the moving list instead, so one huge plate never fills millions of cells.
 //   - Everything else is in a plain list, tested by every query after a bounding-box check: meant
 //     for the few moving shapes.
 //   - Ray and sphere casts walk the cells the ray crosses (CellWalk), a sphere cast also the cells
@@ -121,6 +122,8 @@ class PhysicsWorld : public Component {
 
   const QueryStats& LastQueryStats() const { return stats_; }
   size_t GridColliderCount() const { return staticCount_; }
+  // Of those, the boxes that are exactly one cell and so keep no entry (the voxels).
+  size_t CellBoxCount() const { return cellBoxes_.size() - freeCellBoxes_.size(); }
   size_t ListColliderCount() const { return list_.size(); }
   size_t RigidBodyCount() const { return bodies_.BodyCount(); }
   size_t RestingBodyCount() const { return bodies_.RestingCount(); }
@@ -151,6 +154,9 @@ class PhysicsWorld : public Component {
     mutable uint32_t stamp = 0;
     Collider* collider = nullptr;  // nullptr: a free entry
   };
+  // Grid values: an index into statics_, or kCellBox | an index into cellBoxes_. Either index is
+  // below kCellBox.
+  static constexpr uint32_t kCellBox = 1u << 30;
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
@@ -170,10 +176,39 @@ class PhysicsWorld : public Component {
   // registered.
   WorldShape ListShape(size_t index) const;
   // A registered static collider's shape as registered.
-  const WorldShape& RegisteredShape(const Collider& collider) const;
+  WorldShape RegisteredShape(const Collider& collider) const;
+  // The shape of a cell box listed in the cell: the box that is exactly the cell. Float
+  // arithmetic on exact cells (within 2^24 of the origin) and the shift as a float: the same
+  // values every time for the same cell, which is all a cell box needs, as a box is made one only
+  // when its shape is this one.
+  static WorldShape CellShape(Cell cell, float shift) {
+    WorldShape shape;
+    shape.a = glm::vec3(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z)) - shift;
+    shape.b = shape.a + 1.0f;
+    return shape;
+  }
+  WorldShape CellShape(Cell cell) const { return CellShape(cell, static_cast<float>(cellShift_)); }
+  // Calls visit(collider, shape) for one listing of the cell (`shift`: the cell shift as a float):
+  // a cell box, or a full entry the first time this query meets it. False when visit stopped.
+  template <class Visit>
+  bool VisitListing(Cell cell, uint32_t value, float shift, Visit& visit) const;
   // ForEachNear's grid part: the static entries in the cells of the box, each once per stamp.
   template <class Visit>
   bool ForEachInGrid(const glm::dvec3& min, const glm::dvec3& max, Visit& visit) const;
+  // A visit(collider, shape) -> bool passed on without its type, for the scan of every static: a
+  // rare path, kept to one copy of its code.
+  struct StaticVisit {
+    void* context;
+    bool (*call)(void* context, Collider& collider, const WorldShape& shape);
+    template <class Visit>
+    static StaticVisit Of(Visit& visit) {
+      return {&visit, [](void* context, Collider& collider, const WorldShape& shape) {
+                return (*static_cast<Visit*>(context))(collider, shape);
+              }};
+    }
+  };
+  // Calls visit for every collider in the grid until it returns false; false when it was stopped.
+  bool ForEachStatic(StaticVisit visit) const;
   template <class Visit>
   void ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const;
   template <class Visit>
@@ -194,7 +229,12 @@ class PhysicsWorld : public Component {
   // In pages of 1,024 entries (48 KB): tens of thousands of voxels without a doubling vector's slack.
   PagedVector<StaticEntry, 10> statics_;
   std::vector<uint32_t> freeStatics_;
-  size_t staticCount_ = 0;
+  // The cell boxes: static boxes that are exactly the one cell they are listed in. Only the
+  // collider is kept (the cell gives the shape, and its listing is visited once per query, so no
+  // stamp); the collider keeps where its cell sits in the grid. Pages of 4,096 (32 KB).
+  PagedVector<Collider*, 12> cellBoxes_;
+  std::vector<uint32_t> freeCellBoxes_;
+  size_t staticCount_ = 0;  // in the grid: entries and cell boxes
   std::vector<Collider*> list_;  // the moving list
   // Parallel to list_: a static collider's shape as registered (unused for moving ones). Kept
   // here rather than on every collider: the tens of thousands of voxels in the grid have theirs
