@@ -8,6 +8,7 @@
 // vector would cost three pointers in every object.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vox {
 
@@ -25,6 +26,9 @@ class ObserverSet {
   // The observers in the order they joined; valid until the set changes.
   NetConnection* const* begin() const;
   NetConnection* const* end() const { return begin() + size(); }
+  // A copy to walk while the set may change under the walk (a hide or a call that drops a
+  // connection).
+  std::vector<NetConnection*> Snapshot() const { return {begin(), end()}; }
 
   bool contains(const NetConnection* connection) const;
   // Adds a connection at the end (the caller knows it is not in the set yet).

@@ -87,7 +87,7 @@ void ServerReplication::Destroy(GameObject& object) {
 void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   if (!identity.isServer || !spawned_.erase(identity.netId)) return;
   for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnNetworkDestroy();
-  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  const std::vector<NetConnection*> observers = identity.observers.Snapshot();
   for (NetConnection* observer : observers) HideFrom(identity, *observer);
   identity.observers.clear();
   identity.dirtyQueued = false;  // its net id in dirty_ and in the rebuild schedule now finds nothing
@@ -204,7 +204,7 @@ void ServerReplication::Rebuild(NetworkIdentity& identity, bool initial) {
     return !std::binary_search(wanted.begin(), wanted.end(), connection);
   });
   if (leaving) {
-    std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+    const std::vector<NetConnection*> observers = identity.observers.Snapshot();
     for (NetConnection* connection : observers) {
       if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
     }
@@ -362,7 +362,7 @@ void ServerReplication::SendRpc(NetworkIdentity& identity, const RemoteMethod& m
   call.payload = arguments.Bytes();
   NetWriter payload;
   call.Serialize(payload);
-  std::vector<NetConnection*> observers(identity.observers.begin(), identity.observers.end());
+  const std::vector<NetConnection*> observers = identity.observers.Snapshot();
   for (NetConnection* observer : observers) {
     if (IsLocal(observer)) {
       RunLocally(identity, method, arguments);
