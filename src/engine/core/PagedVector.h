@@ -1,11 +1,11 @@
 #pragma once
 // A growing array kept in pages of 2^PageShift elements, for the big pools of small records that
-// grow with the world (the physics grid's bricks and static entries). A vector that doubles holds
+// grow with the world (the physics grid's bricks and static entries, the observer rebuild heap). A vector that doubles holds
 // up to twice what it uses, and while it grows it needs the old and the new array at once; pages
 // hold what is used plus at most one page, and growing never moves an element.
 //
 // Elements are value-initialised when their page is made and reset by emplace_back; indices stay
-// valid until clear().
+// valid until clear(), or until pop_back takes their element.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -30,6 +30,13 @@ class PagedVector {
     T& element = (*this)[size_++];
     element = T();
     return element;
+  }
+
+  // Removes the last element. A page is let go once the array is a whole page below it, so an
+  // array that goes up and down across a page boundary does not make and free a page each time.
+  void pop_back() {
+    --size_;
+    if (pages_.size() >= 2 && size_ + kPageSize <= (pages_.size() - 1) * kPageSize) pages_.pop_back();
   }
 
   void clear() {

@@ -53,35 +53,31 @@ bool RebuildSchedule::PopDue(Tick now, Entry& entry) {
 }
 
 void RebuildSchedule::Heap::push(Entry entry) {
-  if (size_ == pages_.size() * kPageSize) pages_.push_back(std::make_unique<Entry[]>(kPageSize));
-  size_t at = size_++;
+  size_t at = entries_.size();
+  entries_.emplace_back();
   while (at > 0) {
     size_t parent = (at - 1) / 2;
-    if (!Earlier(entry, At(parent))) break;
-    At(at) = At(parent);
+    if (!Earlier(entry, entries_[parent])) break;
+    entries_[at] = entries_[parent];
     at = parent;
   }
-  At(at) = entry;
+  entries_[at] = entry;
 }
 
 void RebuildSchedule::Heap::pop() {
-  Entry last = At(--size_);
+  const size_t size = entries_.size() - 1;
+  Entry last = entries_[size];
   size_t at = 0;
   for (;;) {
     size_t child = 2 * at + 1;
-    if (child >= size_) break;
-    if (child + 1 < size_ && Earlier(At(child + 1), At(child))) ++child;
-    if (!Earlier(At(child), last)) break;
-    At(at) = At(child);
+    if (child >= size) break;
+    if (child + 1 < size && Earlier(entries_[child + 1], entries_[child])) ++child;
+    if (!Earlier(entries_[child], last)) break;
+    entries_[at] = entries_[child];
     at = child;
   }
-  if (size_ > 0) At(at) = last;
-  if (pages_.size() >= 2 && size_ + kPageSize <= (pages_.size() - 1) * kPageSize) pages_.pop_back();
-}
-
-void RebuildSchedule::Heap::clear() {
-  pages_.clear();
-  size_ = 0;
+  if (size > 0) entries_[at] = last;
+  entries_.pop_back();
 }
 
 size_t RebuildSchedule::size() const {

@@ -26,8 +26,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <vector>
+
+#include "engine/core/PagedVector.h"
 
 namespace vox {
 
@@ -60,24 +61,18 @@ class RebuildSchedule {
   void clear();
 
  private:
-  // A binary heap, earliest on top, in pages of 512 entries (4 KB); a page is let go once the
-  // heap is a whole page below it, so one at a boundary is not made and freed over and over.
+  // A binary heap, earliest on top, in pages of 512 entries (4 KB).
   class Heap {
    public:
-    bool empty() const { return size_ == 0; }
-    size_t size() const { return size_; }
-    const Entry& top() const { return At(0); }
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    const Entry& top() const { return entries_[0]; }
     void push(Entry entry);
     void pop();
-    void clear();
+    void clear() { entries_.clear(); }
 
    private:
-    static constexpr size_t kPageShift = 9;
-    static constexpr size_t kPageSize = size_t{1} << kPageShift;
-    Entry& At(size_t index) { return pages_[index >> kPageShift][index & (kPageSize - 1)]; }
-    const Entry& At(size_t index) const { return pages_[index >> kPageShift][index & (kPageSize - 1)]; }
-    std::vector<std::unique_ptr<Entry[]>> pages_;
-    size_t size_ = 0;
+    PagedVector<Entry, 9> entries_;
   };
 
   static constexpr size_t kRuns = 4;
