@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogText.h"
 #include "game/entities/Player.h"
 
 namespace vox {
@@ -83,7 +84,7 @@ bool Player::InventoryAddAmount(const ItemTemplate& item, int32_t amount) {
     }
     if (amount <= 0) return true;
   }
-  spdlog::error("inventory add failed: {} {}", item.name, amount);
+  spdlog::error("inventory add failed: {} {}", LogText(item.name), amount);
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogText.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
@@ -184,13 +185,13 @@ void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& 
 
   const char* refusal = nullptr;
   if (CountCharacters(name) > static_cast<size_t>(charNameMaxLength)) {
-    spdlog::info("charname too long: {}", name);
+    spdlog::info("charname too long: {}", LogText(name));
     refusal = "charname too long";
   } else if (!IsValidCharName(name)) {
-    spdlog::info("invalid charname for: {}", name);
+    spdlog::info("invalid charname for: {}", LogText(name));
     refusal = "invalid id";
   } else if (CharNameLoggedIn(name)) {
-    spdlog::info("charname already logged in: {}", name);
+    spdlog::info("charname already logged in: {}", LogText(name));
     refusal = "already logged in";
   }
   if (refusal != nullptr) {
@@ -311,7 +312,7 @@ void NetworkManagerSandbox::OnClientLoginOk(NetConnection& connection, NetReader
 void NetworkManagerSandbox::OnClientReceivePopup(NetConnection& connection, NetReader& reader) {
   ErrorMsg message;
   message.Deserialize(reader);
-  spdlog::info("OnClientReceivePopup: {}", message.text);
+  spdlog::info("OnClientReceivePopup: {}", LogText(message.text));
   ShowPopup(message.text);
   Notify([&](SessionListener& listener) { listener.OnSessionPopup(message.text, message.causesDisconnect); });
   if (message.causesDisconnect) {

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogText.h"
 #include "game/persistence/Database.h"
 #include "game/world/WorldGenerator.h"
 #include "game/world/WorldSettings.h"
@@ -49,7 +50,7 @@ bool WorldGenerator::LoadWorld(const Database& database,
     // Kept as it was and written back by every save: a server started without some template
     // (an older or a trimmed build) must not erase what another build can show.
     if (unknownEntries_.size() < kLoggedUnknownEntries) {
-      spdlog::error("cant load world because no voxel with tag {} found", tag);
+      spdlog::error("cant load world because no voxel with tag {} found", LogText(tag));
     }
     unknownEntries_.push_back(UnknownEntry{std::string(tag), cell});
   };
