@@ -50,7 +50,7 @@ TEST_F(LoginTest, EachRefusalGivesItsPopupAndTheServerKeepsAnswering) {
       {"two words", "invalid id", "invalid charname for: two words"},
       {"hy-phen", "invalid id", "invalid charname for: hy-phen"},
       {"J\xC3\xBCrgen", "invalid id", "invalid charname for: J\xC3\xBCrgen"},
-      {"carl\n", "invalid id", "invalid charname for: carl\n"},
+      {"carl\n", "invalid id", "invalid charname for: carl\\n"},  // logged escaped: no forged line
   };
   for (const auto& c : cases) {
     Peer& client = Client(c.name);
