@@ -20,7 +20,7 @@ class StubConnection final : public NetConnection {
 
  protected:
   void Transmit(uint8_t, std::span<const uint8_t>) override {}
-  void Close() override {}
+  void Close(DisconnectReason) override {}
 };
 
 TEST(ObserverSet, AgreesWithAVectorThroughGrowingAndShrinking) {

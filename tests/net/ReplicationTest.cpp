@@ -172,6 +172,7 @@ class ReplicationTest : public ::testing::Test {
     for (NetConnection* c : server_.manager->Server().Connections()) {
       if (c->isReady && server_.manager->ServerObjects().PlayerObjects(*c).empty()) {
         GameObject* player = Templates().Instantiate(*server_.scene, Templates().Find("Thing")->assetId, position);
+        c->isAuthenticated = true;  // what a game's login does: commands are taken from here on
         server_.manager->ServerObjects().AddPlayerForConnection(*c, *player);
         break;
       }

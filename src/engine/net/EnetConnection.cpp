@@ -52,8 +52,14 @@ void EnetConnection::Transmit(uint8_t channel, std::span<const uint8_t> packet) 
   }
 }
 
-void EnetConnection::Close() {
-  if (peer_ != nullptr) enet_peer_disconnect(peer_, 0);
+void EnetConnection::Close(DisconnectReason reason) {
+  if (peer_ == nullptr) return;
+  const auto data = static_cast<enet_uint32>(reason);
+  if (reason == DisconnectReason::Abusive) {
+    enet_peer_disconnect(peer_, data);  // drops what was still queued for the peer
+  } else {
+    enet_peer_disconnect_later(peer_, data);  // after the queued frames (a popup's text) are delivered
+  }
 }
 
 }  // namespace vox

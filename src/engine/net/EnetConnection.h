@@ -18,7 +18,7 @@ class EnetConnection final : public NetConnection {
 
  protected:
   void Transmit(uint8_t channel, std::span<const uint8_t> packet) override;
-  void Close() override;
+  void Close(DisconnectReason reason) override;
 
  private:
   _ENetPeer* peer_;

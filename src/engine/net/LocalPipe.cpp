@@ -21,7 +21,7 @@ void LocalConnection::Transmit(uint8_t channel, std::span<const uint8_t> packet)
   outbox.push_back(LocalPipe::Packet{channel, std::vector<uint8_t>(packet.begin(), packet.end())});
 }
 
-void LocalConnection::Close() {
+void LocalConnection::Close(DisconnectReason) {
   (side_ == Side::Server ? pipe_->closedByServer : pipe_->closedByClient) = true;
 }
 

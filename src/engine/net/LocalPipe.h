@@ -33,7 +33,7 @@ class LocalConnection final : public NetConnection {
 
  protected:
   void Transmit(uint8_t channel, std::span<const uint8_t> packet) override;
-  void Close() override;
+  void Close(DisconnectReason reason) override;
 
  private:
   Side side_;

@@ -30,6 +30,8 @@ class FrameWalker {
   explicit FrameWalker(std::span<const uint8_t> packet) : reader_(packet) {}
   // Reads the next frame; false at the end of the packet.
   bool Next(Frame& frame);
+  // Bytes of the packet walked so far: the start of the next frame.
+  size_t Offset() const { return reader_.Position(); }
 
  private:
   NetReader reader_;

@@ -9,7 +9,9 @@ constexpr size_t kFlushBytes = 16 * 1024;
 }  // namespace
 
 NetConnection::NetConnection(int connectionId, std::string address)
-    : connectionId_(connectionId), address_(std::move(address)) {}
+    : connectionId_(connectionId), address_(std::move(address)) {
+  log.SetSubject(ToString());
+}
 
 std::string NetConnection::ToString() const {
   return "connection " + std::to_string(connectionId_) + " (" + address_ + ")";
@@ -47,11 +49,11 @@ void NetConnection::Flush() {
   }
 }
 
-void NetConnection::Disconnect() {
+void NetConnection::Disconnect(DisconnectReason reason) {
   if (!open_) return;
   Flush();  // what was queued before the close still goes out
   open_ = false;
-  Close();
+  Close(reason);
 }
 
 }  // namespace vox

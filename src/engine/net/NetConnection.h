@@ -4,19 +4,30 @@
 // Messages are framed (MessageFrame.h) and batched per channel; Flush() hands each channel's batch
 // to the transport as one packet, once per frame. Disconnect() is graceful: the peer hears of it.
 // The text form ToString() names the connection in log lines: "connection 3 (127.0.0.1:54012)".
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogLimiter.h"
 #include "engine/net/MessageFrame.h"
 #include "engine/net/NetStream.h"
+#include "engine/net/ReceiveBacklog.h"
 #include "engine/net/SpawnContext.h"
 
 namespace vox {
 
 enum Channel : uint8_t { kChannelReliable = 0, kChannelUnreliable = 1, kChannelCount = 2 };
+
+// Why a connection was closed, carried by the transport's disconnect to the peer.
+enum class DisconnectReason : uint32_t {
+  Normal = 0,
+  ServerFull = 1,  // the server had no room for another connection
+  Abusive = 2,     // the peer sent more than the server would take
+  NoLogin = 3,     // the peer did not log in in time
+};
 
 class NetConnection {
  public:
@@ -26,11 +37,23 @@ class NetConnection {
   NetConnection& operator=(const NetConnection&) = delete;
 
   int ConnectionId() const { return connectionId_; }
+  // When this side made the connection object (the server: when the peer connected).
+  std::chrono::steady_clock::time_point OpenedAt() const { return openedAt_; }
   const std::string& Address() const { return address_; }
   std::string ToString() const;
 
   // Set by the server when the client says it is ready for spawned objects.
   bool isReady = false;
+  // Set by the game when it accepts the connection's login. Messages registered for
+  // authenticated connections only are refused before it (MessageHandlers).
+  bool isAuthenticated = false;
+  // Log lines this connection's messages cause go through here, so that a peer sending a flood
+  // of bad messages writes a few lines and a summary (subject: ToString()).
+  LogLimiter log;
+  // Server: what the connection may still have dispatched in this frame, and the frames received
+  // beyond it, for the next frames.
+  ReceiveBudget budget;
+  ReceiveBacklog backlog;
   // Replication's spawn deltas on this connection (the server's writes, the client's reads). It
   // lives with the connection, so a new connection always starts both ends from zero.
   SpawnContext spawnContext;
@@ -49,8 +72,9 @@ class NetConnection {
   // Hands the queued frames to the transport.
   void Flush();
 
-  // Starts a graceful close; no more frames are sent or dispatched afterwards.
-  void Disconnect();
+  // Starts a graceful close; no more frames are sent or dispatched afterwards. The frames queued
+  // before it still go out first, and the peer learns the reason.
+  void Disconnect(DisconnectReason reason = DisconnectReason::Normal);
   bool IsOpen() const { return open_; }
 
   // Bytes queued and sent, for measurements.
@@ -58,12 +82,13 @@ class NetConnection {
 
  protected:
   virtual void Transmit(uint8_t channel, std::span<const uint8_t> packet) = 0;
-  virtual void Close() = 0;
+  virtual void Close(DisconnectReason reason) = 0;
   void MarkClosed() { open_ = false; }
 
  private:
   int connectionId_;
   std::string address_;
+  std::chrono::steady_clock::time_point openedAt_ = std::chrono::steady_clock::now();
   bool open_ = true;
   NetWriter batches_[kChannelCount];
   uint64_t bytesSent_ = 0;

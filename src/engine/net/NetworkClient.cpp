@@ -13,8 +13,11 @@ NetworkClient::~NetworkClient() {
   Stop();
 }
 
-bool NetworkClient::Connect(const std::string& hostName, uint16_t port, int timeoutMs, std::string& error) {
+bool NetworkClient::Connect(const std::string& hostName, uint16_t port, int connectTimeoutMs,
+                            int establishedTimeoutMs, std::string& error) {
   Stop();
+  lastDisconnectReason_ = DisconnectReason::Normal;
+  establishedTimeoutMs_ = establishedTimeoutMs;
   EnsureEnetInitialized();
   ENetAddress address{};
   if (enet_address_set_host(&address, hostName.c_str()) != 0) {
@@ -35,8 +38,8 @@ bool NetworkClient::Connect(const std::string& hostName, uint16_t port, int time
     error = "cannot start a connection to " + hostName;
     return false;
   }
-  // Give up on an unanswered attempt after timeoutMs instead of ENet's default half minute.
-  enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs), static_cast<enet_uint32>(timeoutMs));
+  // Give up on an unanswered attempt after connectTimeoutMs instead of ENet's default half minute.
+  enet_peer_timeout(peer, 0, static_cast<enet_uint32>(connectTimeoutMs), static_cast<enet_uint32>(connectTimeoutMs));
   connection_ = std::make_unique<EnetConnection>(0, peer);
   active_ = true;
   connected_ = false;
@@ -110,6 +113,9 @@ void NetworkClient::Poll() {
   while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
+        // Up: from now on only a long silence ends it, not the attempt's short timeout.
+        enet_peer_timeout(event.peer, 0, static_cast<enet_uint32>(establishedTimeoutMs_),
+                          static_cast<enet_uint32>(establishedTimeoutMs_));
         connected_ = true;
         if (onConnect) onConnect(*connection_);
         break;
@@ -121,6 +127,7 @@ void NetworkClient::Poll() {
         break;
       case ENET_EVENT_TYPE_DISCONNECT: {
         bool wasConnected = connected_;
+        lastDisconnectReason_ = static_cast<DisconnectReason>(event.data);
         static_cast<EnetConnection*>(connection_.get())->Detach();
         if (wasConnected) {
           Stop();

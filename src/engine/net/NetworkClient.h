@@ -27,8 +27,13 @@ class NetworkClient {
   NetworkClient& operator=(const NetworkClient&) = delete;
 
   // Starts connecting; false with the reason in `error` when the address does not resolve or no
-  // socket can be made. A connection attempt that gets no answer fails after timeoutMs.
-  bool Connect(const std::string& host, uint16_t port, int timeoutMs, std::string& error);
+  // socket can be made. A connection attempt that gets no answer fails after connectTimeoutMs; once
+  // up, the connection ends after establishedTimeoutMs without an answer from the server (long
+  // enough for a slow server frame or a phone's network gap).
+  bool Connect(const std::string& host, uint16_t port, int connectTimeoutMs, int establishedTimeoutMs,
+               std::string& error);
+  // Why the server closed the last connection (Normal when it gave no reason or this side did).
+  DisconnectReason LastDisconnectReason() const { return lastDisconnectReason_; }
   // Connects to a host's own server through the pipe it accepted.
   void ConnectLocal(std::shared_ptr<LocalPipe> pipe);
   // Ends the connection at once. An established connection reports onDisconnect first.
@@ -56,6 +61,8 @@ class NetworkClient {
   bool active_ = false;
   bool connected_ = false;
   bool ending_ = false;
+  int establishedTimeoutMs_ = 30000;
+  DisconnectReason lastDisconnectReason_ = DisconnectReason::Normal;
   unsigned generation_ = 0;
 };
 

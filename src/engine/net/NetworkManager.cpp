@@ -54,6 +54,11 @@ void NetworkManager::WireServer() {
   server_.handlers.Register(ReadyMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
     ReadyMsg message;
     message.Deserialize(reader);
+    // Being made ready walks every spawned object: once per connection.
+    if (connection.isReady) {
+      connection.log.Info("{} said it is ready again; refused", connection.ToString());
+      return;
+    }
     OnServerReady(connection);
   });
   server_.handlers.Register(AddPlayerMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
@@ -96,7 +101,9 @@ bool NetworkManager::ParseAddress(const std::string& text, uint16_t defaultPort,
 bool NetworkManager::StartServer() {
   CheckChannels(channels);
   std::string error;
-  if (!server_.Listen(ServerConfig{networkPort, maxConnections}, error)) {
+  PeerLimits limits = peerLimits;
+  limits.peerTimeoutMs = establishedTimeoutMs;
+  if (!server_.Listen(ServerConfig{networkPort, maxConnections, limits}, error)) {
     lastError_ = error;
     spdlog::error("server start failed: {}", error);
     return false;
@@ -126,7 +133,7 @@ bool NetworkManager::StartClient() {
   std::string error;
   hostClient_ = false;
   clientReady_ = false;
-  if (!client_.Connect(host, port, connectTimeoutMs, error)) {
+  if (!client_.Connect(host, port, connectTimeoutMs, establishedTimeoutMs, error)) {
     lastError_ = error;
     OnClientError(error);
     return false;

@@ -28,7 +28,11 @@ class NetworkManager : public Component {
   std::string networkAddress = "localhost";
   uint16_t networkPort = 7777;
   int maxConnections = 1024;
+  PeerLimits peerLimits;
+  // The client gives up a connection attempt after connectTimeoutMs without an answer, and an
+  // established connection after establishedTimeoutMs of silence.
   int connectTimeoutMs = 5000;
+  int establishedTimeoutMs = 30000;
   std::vector<ChannelKind> channels{ChannelKind::ReliableFragmented, ChannelKind::UnreliableFragmented};
 
   // Each returns false, with the reason in LastError(), when it cannot start (port in use, bad

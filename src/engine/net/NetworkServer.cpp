@@ -11,6 +11,11 @@ namespace vox {
 
 namespace {
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// Transport slots beyond maxConnections, so that a connection that comes when the server is full
+// can still be told so instead of never hearing back.
+constexpr int kSpareSlots = 16;
+// How often connections are checked for their login timeout.
+constexpr std::chrono::milliseconds kTimeoutCheckPeriod{250};
 }  // namespace
 
 NetworkServer::NetworkServer() = default;
@@ -40,13 +45,18 @@ bool NetworkServer::Listen(const ServerConfig& config, std::string& error) {
     error = "cannot listen on UDP port " + std::to_string(config.port) + ": " + std::strerror(bindErrno);
     return false;
   }
-  size_t peers = static_cast<size_t>(std::clamp(config.maxConnections, 1, static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID)));
-  host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
+  config_ = config;
+  config_.maxConnections = std::clamp(config.maxConnections, 1, static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) - kSpareSlots);
+  host_ = enet_host_create(&address, static_cast<size_t>(config_.maxConnections + kSpareSlots), kChannelCount, 0, 0);
   if (host_ == nullptr) {
     error = "cannot listen on UDP port " + std::to_string(config.port);
     return false;
   }
   enet_host_compress_with_range_coder(host_);
+  // ENet joins fragments into one packet before it is delivered: past this size it refuses the
+  // fragments instead, and a peer cannot make it hold more than this waiting either.
+  host_->maximumPacketSize = config_.limits.maxPacketBytes;
+  host_->maximumWaitingData = std::max(config_.limits.maxPacketBytes, config_.limits.maxBacklogBytes);
   // A burst of connects (hundreds of clients at once) overflows ENet's default 256 KiB socket
   // buffer between two frames, and every dropped handshake costs a 500 ms resend. The kernel caps
   // the request at its own limit.
@@ -119,24 +129,87 @@ void NetworkServer::PollLocal() {
   }
 }
 
+void NetworkServer::Accept(_ENetPeer* peer) {
+  if (RemoteConnectionCount() >= static_cast<size_t>(config_.maxConnections)) {
+    refusalLog_.Info("server full ({} connections): refusing the connection from {}", RemoteConnectionCount(),
+                     PeerAddressText(peer));
+    enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectReason::ServerFull));
+    return;
+  }
+  const auto timeout = static_cast<enet_uint32>(config_.limits.peerTimeoutMs);
+  enet_peer_timeout(peer, 0, timeout, timeout);
+  auto connection = std::make_unique<EnetConnection>(nextConnectionId_++, peer);
+  NetConnection& ref = *connection;
+  ref.budget = FrameBudget();
+  connections_.push_back(std::move(connection));
+  if (onConnect) onConnect(ref);
+}
+
+void NetworkServer::Receive(NetConnection& connection, std::span<const uint8_t> packet) {
+  if (connection.backlog.Empty()) {
+    packet = packet.subspan(handlers.Dispatch(connection, packet, connection.budget));
+    if (packet.empty() || !connection.IsOpen()) return;
+  }
+  if (connection.backlog.Bytes() + packet.size() > config_.limits.maxBacklogBytes) {
+    spdlog::warn("{} sends more than the server takes ({} bytes waiting); dropped as abusive", connection.ToString(),
+                 connection.backlog.Bytes() + packet.size());
+    connection.backlog.Clear();
+    connection.Disconnect(DisconnectReason::Abusive);
+    return;
+  }
+  connection.backlog.Append(packet);
+}
+
+void NetworkServer::ResumeBacklogs() {
+  const unsigned generation = generation_;
+  // Copy the list: handlers may disconnect connections.
+  for (NetConnection* connection : Connections()) {
+    connection->budget = FrameBudget();
+    while (!connection->backlog.Empty() && connection->IsOpen() && !connection->budget.Spent()) {
+      connection->backlog.Consume(handlers.Dispatch(*connection, connection->backlog.Front(), connection->budget));
+      if (generation != generation_) return;  // stopped by a handler
+    }
+    if (!connection->IsOpen()) connection->backlog.Clear();
+  }
+}
+
+void NetworkServer::CloseUnauthenticated() {
+  if (config_.limits.loginTimeout <= 0.0) return;
+  const Clock::time_point now = Clock::now();
+  if (now - lastTimeoutCheck_ < kTimeoutCheckPeriod) return;
+  lastTimeoutCheck_ = now;
+  const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.limits.loginTimeout));
+  for (auto& connection : connections_) {
+    if (connection->isAuthenticated || !connection->IsOpen() || dynamic_cast<EnetConnection*>(connection.get()) == nullptr) continue;
+    if (now - connection->OpenedAt() < timeout) continue;
+    spdlog::info("{} did not log in within {} s; closing it", connection->ToString(), config_.limits.loginTimeout);
+    connection->Disconnect(DisconnectReason::NoLogin);
+  }
+}
+
+size_t NetworkServer::RemoteConnectionCount() const {
+  return static_cast<size_t>(std::count_if(connections_.begin(), connections_.end(), [](const auto& connection) {
+    return dynamic_cast<const EnetConnection*>(connection.get()) != nullptr;
+  }));
+}
+
 void NetworkServer::Poll() {
   retired_.clear();
   PollLocal();
   if (host_ == nullptr) return;
+  const unsigned generation = generation_;
+  ResumeBacklogs();
+  if (generation != generation_) return;
   ENetEvent event;
   while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: {
-        auto connection = std::make_unique<EnetConnection>(nextConnectionId_++, event.peer);
-        NetConnection& ref = *connection;
-        connections_.push_back(std::move(connection));
-        if (onConnect) onConnect(ref);
+      case ENET_EVENT_TYPE_CONNECT:
+        Accept(event.peer);
         break;
-      }
       case ENET_EVENT_TYPE_RECEIVE: {
         auto* connection = static_cast<EnetConnection*>(event.peer->data);
         if (connection != nullptr && connection->IsOpen()) {
-          handlers.Dispatch(*connection, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+          Receive(*connection, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
         }
         enet_packet_destroy(event.packet);
         break;
@@ -145,6 +218,8 @@ void NetworkServer::Poll() {
         auto* connection = static_cast<EnetConnection*>(event.peer->data);
         if (connection != nullptr) {
           connection->Detach();
+          connection->backlog.Clear();
+          connection->log.FlushSummary();
           if (onDisconnect) onDisconnect(*connection);
           Remove(*connection);
         }
@@ -154,6 +229,7 @@ void NetworkServer::Poll() {
         break;
     }
   }
+  if (host_ != nullptr) CloseUnauthenticated();
 }
 
 void NetworkServer::Flush() {

@@ -2,23 +2,52 @@
 // The server side of the transport: an ENet host that accepts clients on a UDP port, plus at most
 // one in-process local connection for a host's own client. Handlers stay registered across Stop
 // and Listen, so a server stopped and started again in one run answers the same messages.
+//
+// Every peer is hostile until it has logged in, and bounded after: ENet refuses a packet larger
+// than maxPacketBytes before it is joined (so no peer makes the server hold megabytes), each
+// connection has a budget of messages and bytes dispatched per server frame (frames beyond it
+// wait in the connection's backlog for the next frames, still in order), and a connection whose
+// backlog passes maxBacklogBytes is dropped as abusive. A connection that has not logged in
+// within loginTimeout is closed. When maxConnections are in use, a new connection is told the
+// server is full and closed at once (a few spare transport slots make room for telling it).
+// The host's own local connection is trusted and exempt.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/LogLimiter.h"
 #include "engine/net/LocalPipe.h"
 #include "engine/net/MessageHandlers.h"
 #include "engine/net/NetConnection.h"
 
 struct _ENetHost;
+struct _ENetPeer;
 
 namespace vox {
+
+// What the server takes from one remote peer.
+struct PeerLimits {
+  // What one connection may have dispatched in one server frame.
+  int maxMessagesPerFrame = 64;
+  size_t maxReceiveBytesPerFrame = 64 * 1024;
+  // Bytes waiting past the budget at which a connection is dropped as abusive.
+  size_t maxBacklogBytes = 1024 * 1024;
+  // The largest packet a peer may send (a client's batches stay far below it).
+  size_t maxPacketBytes = 256 * 1024;
+  // Seconds a connection may stay without logging in; 0 or less: forever.
+  double loginTimeout = 10.0;
+  // Milliseconds without an answer after which a peer counts as gone: long, so that a slow server
+  // frame or a phone's network gap does not end every session at once.
+  int peerTimeoutMs = 30000;
+};
 
 struct ServerConfig {
   uint16_t port = 7777;  // 0 = any free port (tests)
   int maxConnections = 1024;
+  PeerLimits limits;
 };
 
 class NetworkServer {
@@ -51,10 +80,25 @@ class NetworkServer {
 
   std::vector<NetConnection*> Connections() const;
   NetConnection* FindConnection(int connectionId) const;
+  const ServerConfig& Config() const { return config_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   void Remove(NetConnection& connection);
   void PollLocal();
+  void Accept(_ENetPeer* peer);
+  // Dispatches a received packet within the connection's budget; what is left waits.
+  void Receive(NetConnection& connection, std::span<const uint8_t> packet);
+  // Dispatches what waited from earlier frames, within this frame's fresh budget.
+  void ResumeBacklogs();
+  void CloseUnauthenticated();
+  ReceiveBudget FrameBudget() const {
+    return ReceiveBudget{config_.limits.maxMessagesPerFrame, config_.limits.maxReceiveBytesPerFrame};
+  }
+  size_t RemoteConnectionCount() const;
+
+  ServerConfig config_;
+  LogLimiter refusalLog_{"server"};
 
   _ENetHost* host_ = nullptr;
   std::vector<std::unique_ptr<NetConnection>> connections_;
@@ -62,6 +106,7 @@ class NetworkServer {
   std::vector<NetConnection*> pendingLocalConnects_;
   unsigned generation_ = 0;
   int nextConnectionId_ = 1;
+  Clock::time_point lastTimeoutCheck_{};
 };
 
 }  // namespace vox

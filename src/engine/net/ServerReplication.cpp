@@ -27,9 +27,9 @@ std::optional<double> RebuildInterval(const NetworkInterest& interest) {
 }  // namespace
 
 ServerReplication::ServerReplication(Scene& scene, NetworkServer& server) : scene_(scene), server_(server) {
-  server_.handlers.Register(CommandMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
-    OnCommand(connection, reader);
-  });
+  server_.handlers.Register(
+      CommandMsg::MsgId, [this](NetConnection& connection, NetReader& reader) { OnCommand(connection, reader); },
+      Admission::Authenticated);
 }
 
 ServerReplication::~ServerReplication() { Reset(); }
@@ -97,6 +97,7 @@ void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
     if (it != players_.end()) {
       auto& list = it->second;
       list.erase(std::remove(list.begin(), list.end(), &identity), list.end());
+      if (list.empty()) players_.erase(it);
     }
   }
   identity.isServer = false;

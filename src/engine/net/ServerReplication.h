@@ -50,6 +50,15 @@ class ServerReplication {
   // Makes the object the connection's player object and spawns it, owned by that connection.
   void AddPlayerForConnection(NetConnection& connection, GameObject& player);
   std::vector<GameObject*> PlayerObjects(const NetConnection& connection) const;
+  // Connections that hold at least one player object.
+  size_t PlayerConnectionCount() const { return players_.size(); }
+  // Every connection's player objects, without walking the other spawned objects.
+  template <class Visit>
+  void ForEachPlayerObject(Visit&& visit) const {
+    for (const auto& [connection, identities] : players_) {
+      for (NetworkIdentity* identity : identities) visit(*identity);
+    }
+  }
 
   // A connection said it is ready: it starts observing what may be observed at once.
   void SetReady(NetConnection& connection);

@@ -1,9 +1,11 @@
 #include "game/session/NetworkManagerSandbox.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogLimiter.h"
 #include "engine/core/LogText.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Scene.h"
@@ -24,6 +26,8 @@ namespace vox {
 namespace {
 // Disk time the periodic save may take from one server frame (a frame is 20 ms).
 constexpr std::chrono::milliseconds kSaveBudget{4};
+constexpr const char* kAlreadyHasPlayer = "connection already has a player";
+constexpr const char* kServerFull = "server is full";
 }  // namespace
 
 NetworkManagerSandbox::NetworkManagerSandbox() = default;
@@ -66,6 +70,14 @@ void NetworkManagerSandbox::Awake() {
     networkPort = static_cast<uint16_t>(tuning->GetInt("NetworkManager.networkPort"));
     maxConnections = tuning->GetInt("NetworkManager.maxConnections");
     connectTimeoutMs = tuning->GetInt("NetworkManager.connectTimeoutMs");
+    establishedTimeoutMs = tuning->GetInt("NetworkManager.establishedTimeoutMs");
+    peerLimits.loginTimeout = tuning->GetFloat("NetworkManager.loginTimeout");
+    peerLimits.maxMessagesPerFrame = std::max(1, tuning->GetInt("NetworkManager.maxMessagesPerFrame"));
+    auto bytes = [&](const char* key) { return static_cast<size_t>(std::max(1, tuning->GetInt(key))); };
+    peerLimits.maxReceiveBytesPerFrame = bytes("NetworkManager.maxReceiveBytesPerFrame");
+    peerLimits.maxBacklogBytes = bytes("NetworkManager.maxBacklogBytes");
+    peerLimits.maxPacketBytes = bytes("NetworkManager.maxPacketBytes");
+    maxPlayers = tuning->GetInt("NetworkManagerSandbox.maxPlayers");
     bool netShow = tuning->GetBool("NetworkManager.netShow");
     Server().handlers.logMessages = netShow;
     Client().handlers.logMessages = netShow;
@@ -178,30 +190,49 @@ void NetworkManagerSandbox::SaveWorld() {
 }
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
-  spdlog::info("OnServerLogin {}", connection.ToString());
+  // Lines a peer's messages cause go through its limiter: a flood of logins writes a few.
+  LogLimiter& log = connection.log;
+  log.Info("OnServerLogin {}", connection.ToString());
   LoginMsg message;
   message.Deserialize(reader);
   const std::string& name = message.id;
 
   const char* refusal = nullptr;
-  if (CountCharacters(name) > static_cast<size_t>(charNameMaxLength)) {
-    spdlog::info("charname too long: {}", LogText(name));
+  if (HasPlayer(connection)) {
+    // One connection, one player: a second one would be a second character that is never saved.
+    log.Info("login refused, connection already has a player: {}", LogText(name));
+    refusal = kAlreadyHasPlayer;
+  } else if (CountCharacters(name) > static_cast<size_t>(charNameMaxLength)) {
+    log.Info("charname too long: {}", LogText(name));
     refusal = "charname too long";
   } else if (!IsValidCharName(name)) {
-    spdlog::info("invalid charname for: {}", LogText(name));
+    log.Info("invalid charname for: {}", LogText(name));
     refusal = "invalid id";
   } else if (CharNameLoggedIn(name)) {
-    spdlog::info("charname already logged in: {}", LogText(name));
+    log.Info("charname already logged in: {}", LogText(name));
     refusal = "already logged in";
+  } else if (PlayerCount(&connection) >= static_cast<size_t>(maxPlayers)) {
+    log.Info("server full ({} players): login refused for: {}", maxPlayers, name);
+    refusal = kServerFull;
   }
   if (refusal != nullptr) {
     // The connection stays open; the client disconnects itself when it reads the flag.
     ClientSendPopup(connection, refusal, true);
     return;
   }
-  spdlog::info("login successful: {}", name);
+  log.Info("login successful: {}", name);
+  connection.isAuthenticated = true;
   lobby[&connection] = name;
   connection.Send(LoginOkMsg{});
+}
+
+bool NetworkManagerSandbox::HasPlayer(const NetConnection& connection) const {
+  return !ServerObjects().PlayerObjects(connection).empty();
+}
+
+size_t NetworkManagerSandbox::PlayerCount(NetConnection* except) const {
+  size_t waiting = lobby.size() - (lobby.count(except) != 0 ? 1 : 0);
+  return ServerObjects().PlayerConnectionCount() + waiting;
 }
 
 bool NetworkManagerSandbox::IsValidCharName(const std::string& name) {
@@ -217,11 +248,13 @@ bool NetworkManagerSandbox::CharNameLoggedIn(const std::string& name) const {
   for (const auto& [connection, lobbyName] : lobby) {
     if (lobbyName == name) return true;
   }
-  // Player objects bear their character name as object name.
-  for (NetworkIdentity* identity : ServerObjects().Spawned()) {
-    if (identity->Object().name == name && identity->Object().GetComponent<Player>() != nullptr) return true;
-  }
-  return false;
+  // Player objects bear their character name as object name. Only the connections' player
+  // objects can carry a Player, so the voxels and drops need not be walked.
+  bool found = false;
+  ServerObjects().ForEachPlayerObject([&](const NetworkIdentity& identity) {
+    found = found || (identity.Object().name == name && identity.Object().GetComponent<Player>() != nullptr);
+  });
+  return found;
 }
 
 void NetworkManagerSandbox::ClientSendPopup(NetConnection& connection, const std::string& text, bool disconnect) {
@@ -232,15 +265,21 @@ void NetworkManagerSandbox::ClientSendPopup(NetConnection& connection, const std
 }
 
 void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t /*playerControllerId*/) {
-  spdlog::info("OnServerAddPlayer");
+  LogLimiter& log = connection.log;
+  log.Info("OnServerAddPlayer");
+  if (HasPlayer(connection)) {
+    log.Info("AddPlayer: refused, {} already has a player", connection.ToString());
+    ClientSendPopup(connection, kAlreadyHasPlayer, true);
+    return;
+  }
   auto entry = lobby.find(&connection);
   if (entry == lobby.end()) {
-    spdlog::info("AddPlayer: not in lobby{}", connection.ToString());
+    log.Info("AddPlayer: not in lobby{}", connection.ToString());
     ClientSendPopup(connection, "AddPlayer: not in lobby", true);
     return;
   }
   const std::string name = entry->second;
-  spdlog::info("add {}", name);
+  log.Info("add {}", name);
   Characters& characters = CharacterStore();
   if (!characters.Exists(name)) {
     glm::vec3 start(0.0f);
@@ -324,6 +363,7 @@ void NetworkManagerSandbox::OnClientReceivePopup(NetConnection& connection, NetR
 
 void NetworkManagerSandbox::OnClientDisconnect(NetConnection&) {
   spdlog::info("OnClientDisconnect");
+  if (Client().LastDisconnectReason() == DisconnectReason::ServerFull) ShowPopup(kServerFull);
   ShowPopup("Disconnected.");
   ShowLoginScreen(true);
   StopClient();

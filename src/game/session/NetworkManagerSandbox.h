@@ -33,6 +33,9 @@ class NetworkManagerSandbox : public NetworkManager {
   // Client: the character name this client sends when it connects.
   std::string id;
   int charNameMaxLength = 16;
+  // Logins beyond this many players (with a player object or waiting for one) are refused, so
+  // that players leave room for connections that are still logging in, and the other way round.
+  int maxPlayers = 256;
   float playerSaveInterval = 30.0f;
   float worldSaveInterval = 60.0f;
   // Server: the data directory; the saves live in its "Database" folder.
@@ -78,6 +81,9 @@ class NetworkManagerSandbox : public NetworkManager {
 
  private:
   void OnServerLogin(NetConnection& connection, NetReader& reader);
+  bool HasPlayer(const NetConnection& connection) const;
+  // Players with an object or waiting in the lobby for one, leaving out `except`'s lobby entry.
+  size_t PlayerCount(NetConnection* except) const;
   void OnClientLoginOk(NetConnection& connection, NetReader& reader);
   void OnClientReceivePopup(NetConnection& connection, NetReader& reader);
   void ShowPopup(const std::string& text);
