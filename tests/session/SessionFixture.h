@@ -68,6 +68,7 @@ class SessionFixture : public ::testing::Test {
   void SetUp() override {
     dataDir_ = test::FreshTempDir(std::string("session-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     tuning_.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
+    Tune(tuning_);
     server_ = MakePeer();
     server_.session->networkPort = 0;  // any free port
     ASSERT_TRUE(server_.session->StartServer());
@@ -78,6 +79,9 @@ class SessionFixture : public ::testing::Test {
     server_.scene->Clear();
     std::filesystem::remove_all(dataDir_);
   }
+
+  // Changes tuning values before any peer is made.
+  virtual void Tune(Tuning&) {}
 
   Peer MakePeer() {
     Peer peer;

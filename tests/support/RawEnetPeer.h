@@ -32,6 +32,9 @@ class RawEnetPeer {
     enet_host_flush(host_);
   }
 
+  // Starts a graceful disconnect; `disconnected` turns true when the server has acknowledged it.
+  void Disconnect() { enet_peer_disconnect(peer_, 0); }
+
   // Services the host once without blocking, collecting what arrives.
   void Service() {
     ENetEvent event;

@@ -182,7 +182,7 @@ void NetworkServer::CloseUnauthenticated() {
   for (auto& connection : connections_) {
     if (connection->isAuthenticated || !connection->IsOpen() || dynamic_cast<EnetConnection*>(connection.get()) == nullptr) continue;
     if (now - connection->OpenedAt() < timeout) continue;
-    spdlog::info("{} did not log in within {} s; closing it", connection->ToString(), config_.limits.loginTimeout);
+    spdlog::info("{} did not log in within {:g} s; closing it", connection->ToString(), config_.limits.loginTimeout);
     connection->Disconnect(DisconnectReason::NoLogin);
   }
 }

@@ -71,7 +71,7 @@ void NetworkManagerSandbox::Awake() {
     maxConnections = tuning->GetInt("NetworkManager.maxConnections");
     connectTimeoutMs = tuning->GetInt("NetworkManager.connectTimeoutMs");
     establishedTimeoutMs = tuning->GetInt("NetworkManager.establishedTimeoutMs");
-    peerLimits.loginTimeout = tuning->GetFloat("NetworkManager.loginTimeout");
+    peerLimits.loginTimeout = tuning->GetDouble("NetworkManager.loginTimeout");
     peerLimits.maxMessagesPerFrame = std::max(1, tuning->GetInt("NetworkManager.maxMessagesPerFrame"));
     auto bytes = [&](const char* key) { return static_cast<size_t>(std::max(1, tuning->GetInt(key))); };
     peerLimits.maxReceiveBytesPerFrame = bytes("NetworkManager.maxReceiveBytesPerFrame");
