@@ -96,7 +96,12 @@ bool NetworkManager::ParseAddress(const std::string& text, uint16_t defaultPort,
 bool NetworkManager::StartServer() {
   CheckChannels(channels);
   std::string error;
-  if (!server_.Listen(ServerConfig{networkPort, maxConnections}, error)) {
+  bool started = server_.Listen(ServerConfig{networkPort, maxConnections}, error);
+  if (started && !OnServerStarting(error)) {
+    server_.Stop();
+    started = false;
+  }
+  if (!started) {
     lastError_ = error;
     spdlog::error("server start failed: {}", error);
     return false;

@@ -12,6 +12,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "game/common/Utils.h"
 #include "game/entities/Player.h"
+#include "game/persistence/DataFolderLock.h"
 #include "game/persistence/Database.h"
 #include "game/session/Characters.h"
 #include "game/session/SessionMessages.h"
@@ -86,6 +87,18 @@ bool NetworkManagerSandbox::IsConnecting() const { return IsClientActive() && !I
 
 // ---- server ----
 
+bool NetworkManagerSandbox::OnServerStarting(std::string& error) {
+  try {
+    folderLock_ = std::make_unique<DataFolderLock>(Storage().Path().parent_path());
+  } catch (const std::exception& refusal) {
+    error = refusal.what();
+    return false;
+  }
+  // With the lock held no other server writes here: every temporary file of a save is a leftover.
+  Storage().RemoveStaleTemporaryFiles();
+  return true;
+}
+
 void NetworkManagerSandbox::OnStartServer() {
   ShowLoginScreen(false);
   if (!HasLocalClient()) {
@@ -137,6 +150,7 @@ void NetworkManagerSandbox::OnStopServer() {
   SaveWorld();
   StopWorld();
   lobby.clear();
+  folderLock_.reset();  // after the last save: another server may take the folder now
 }
 
 std::vector<uint32_t> NetworkManagerSandbox::PlayerNetIds() {

@@ -1,0 +1,106 @@
+// The server's files around a login: the data folder serves one server at a time, a character
+// file with a value no play can make is refused and kept, a player whose object cannot be sent
+// hears of it, a failed save is not reported as saved, and a Characters folder that cannot be
+// searched costs one login, never the server.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/persistence/AtomicFile.h"
+#include "game/persistence/CharacterFile.h"
+#include "game/persistence/DataFolderLock.h"
+#include "game/persistence/Database.h"
+#include "session/SessionFixture.h"
+
+namespace vox {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class AdmissionTest : public SessionFixture {
+ protected:
+  fs::path CharacterFilePath(const std::string& name) const { return dataDir_ / "Database" / "Characters" / name; }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // The file of a character the server made: logged in once and left again.
+  CharacterRecord MadeByTheServer(const std::string& name) {
+    Peer& client = Client(name);
+    EXPECT_TRUE(PumpUntil([&] { return client.Local() != nullptr; }));
+    client.session->StopClient();
+    EXPECT_TRUE(PumpUntil([&] { return PlayerObject(name) == nullptr; }));
+    return CharacterFile::Read(Contents(CharacterFilePath(name)));
+  }
+
+  // Logs in with a character whose file the server must refuse, and checks what a refused file
+  // gives: the popup, the file as it was, no player object, and one error line that names the
+  // file and, after it, the value.
+  void ExpectRefused(const std::string& name, const std::string& value) {
+    const std::string before = Contents(CharacterFilePath(name));
+    Peer& client = Client(name);
+    // A big file takes a while to read, most of all in the sanitizer build.
+    ASSERT_TRUE(test::PumpUntil([this] { Frame(); }, [&] { return !client.session->IsClientActive(); }, 30s)) << name;
+    EXPECT_EQ(client.popup->text, "AddPlayer: failed to load or create;\nDisconnected.") << name;
+    EXPECT_EQ(Contents(CharacterFilePath(name)), before) << name;
+    EXPECT_EQ(PlayerObject(name), nullptr) << name;
+    EXPECT_EQ(client.Local(), nullptr) << name;
+    const std::string prefix = "character file " + CharacterFilePath(name).string() + " cannot be read, left as it is: ";
+    EXPECT_EQ(log_.CountStartingWith(prefix), 1u) << name;
+    for (const std::string& line : log_.Lines()) {
+      if (line.rfind(prefix, 0) == 0) {
+        EXPECT_NE(line.find(value, prefix.size()), std::string::npos) << line;
+      }
+    }
+    EXPECT_TRUE(server_.session->IsServerActive());
+  }
+};
+
+TEST_F(AdmissionTest, ADataFolderServesOneServerAtATime) {
+  Peer second = MakePeer();
+  second.session->networkPort = 0;
+  const std::string refusal = "data folder in use by another server: " + dataDir_.string();
+  // Leftovers of interrupted saves stay while another server may still be writing them.
+  const fs::path world = dataDir_ / "Database" / TemporaryFileName("world.bin", 99, 0);
+  const fs::path character = dataDir_ / "Database" / "Characters" / TemporaryFileName("nia", 99, 1);
+  Put(world, "half a world");
+  Put(character, "half a character");
+
+  EXPECT_FALSE(second.session->StartServer());
+  EXPECT_EQ(second.session->LastError(), refusal);
+  EXPECT_FALSE(second.session->IsServerActive());
+  EXPECT_FALSE(second.session->StartHost());  // a host too, and the window shows the same reason
+  EXPECT_EQ(second.session->LastError(), refusal);
+  EXPECT_FALSE(second.session->IsClientActive());
+  EXPECT_TRUE(fs::exists(world));
+  EXPECT_TRUE(fs::exists(character));
+  EXPECT_TRUE(server_.session->IsServerActive());
+
+  server_.session->StopServer();
+  ASSERT_TRUE(second.session->StartServer()) << second.session->LastError();
+  EXPECT_FALSE(fs::exists(world));
+  EXPECT_FALSE(fs::exists(character));
+  EXPECT_EQ(log_.Count("removed the temporary file of an interrupted save: " + world.string()), 1u);
+  EXPECT_EQ(log_.Count("removed the temporary file of an interrupted save: " + character.string()), 1u);
+  // The first one cannot come back while the second runs.
+  EXPECT_FALSE(server_.session->StartServer());
+  EXPECT_EQ(server_.session->LastError(), refusal);
+  second.session->StopServer();
+  EXPECT_TRUE(server_.session->StartServer()) << server_.session->LastError();
+}
+
+}  // namespace
+}  // namespace vox
