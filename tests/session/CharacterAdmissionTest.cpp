@@ -102,5 +102,36 @@ TEST_F(AdmissionTest, ADataFolderServesOneServerAtATime) {
   EXPECT_TRUE(server_.session->StartServer()) << server_.session->LastError();
 }
 
+TEST_F(AdmissionTest, ACharacterFileWithAValueNoPlayCanMakeIsRefusedAndLeftAlone) {
+  const CharacterRecord made = MadeByTheServer("maker");
+  ASSERT_FALSE(made.inventory.empty());
+  struct Case {
+    std::string name;
+    std::function<void(CharacterRecord&)> change;
+    std::string value;  // what the error line names
+  };
+  const Case cases[] = {
+      {"lowest", [](CharacterRecord& r) { r.inventory[0] = {"Stone", true, std::numeric_limits<int32_t>::min()}; },
+       "\"Stone\" amount -2147483648 is outside 1..64"},
+      {"none", [](CharacterRecord& r) { r.inventory[0] = {"Stone", true, 0}; }, "\"Stone\" amount 0 is outside 1..64"},
+      {"overstacked", [](CharacterRecord& r) { r.craftingItems.back() = {"Stone", true, 65}; },
+       "craftingItems slot"},
+      {"lost", [](CharacterRecord& r) { r.position.x = std::numeric_limits<float>::quiet_NaN(); }, "position x NaN"},
+      {"far", [](CharacterRecord& r) { r.position.z = 2.0e6f; }, "position z 2000000 is outside"},
+      {"sunk", [](CharacterRecord& r) { r.position.y = -5000.0f; }, "position y -5000 is outside -1000..10000"},
+      {"hoard", [](CharacterRecord& r) { r.inventory.assign(200000, Item{"Stone", true, 1}); },
+       "inventory holds 200000 slots, more than 4096"},
+  };
+  for (const Case& c : cases) {
+    CharacterRecord record = made;
+    c.change(record);
+    Put(CharacterFilePath(c.name), CharacterFile::Write(record));
+    ExpectRefused(c.name, c.value);
+  }
+  // The file the server made itself still loads.
+  Peer& again = Client("maker");
+  EXPECT_TRUE(PumpUntil([&] { return again.Local() != nullptr; }));
+}
+
 }  // namespace
 }  // namespace vox
