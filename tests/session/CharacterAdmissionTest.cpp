@@ -133,5 +133,46 @@ TEST_F(AdmissionTest, ACharacterFileWithAValueNoPlayCanMakeIsRefusedAndLeftAlone
   EXPECT_TRUE(PumpUntil([&] { return again.Local() != nullptr; }));
 }
 
+TEST_F(AdmissionTest, APlayerWhoseObjectCannotBeSentGetsThePopup) {
+  tuning_.Set("maxListSlots", "100000");  // the file's check lets it through: the spawn cannot
+  CharacterRecord record = MadeByTheServer("hoarder");
+  record.inventory.assign(20000, Item{"Stone", true, 64});
+  Put(CharacterFilePath("hoarder"), CharacterFile::Write(record));
+  const std::string before = Contents(CharacterFilePath("hoarder"));
+  const size_t savesBefore = log_.Count("saved:hoarder");  // of its first visit
+
+  Peer& client = Client("hoarder");
+  ASSERT_TRUE(test::PumpUntil([this] { Frame(); }, [&] { return !client.session->IsClientActive(); }, 30s));
+  EXPECT_EQ(client.popup->text, "AddPlayer: failed to load or create;\nDisconnected.");
+  EXPECT_EQ(log_.Count("the player object of hoarder cannot be sent to its owner"), 1u);
+  EXPECT_EQ(PlayerObject("hoarder"), nullptr);
+  PumpFor(5);
+  EXPECT_EQ(Contents(CharacterFilePath("hoarder")), before);  // never saved back
+  EXPECT_EQ(log_.Count("saved:hoarder"), savesBefore);
+
+  Peer& other = Client("other");
+  EXPECT_TRUE(PumpUntil([&] { return other.Local() != nullptr; }));
+}
+
+TEST_F(AdmissionTest, ACharactersFolderThatCannotBeSearchedCostsOnlyThatLogin) {
+  Peer& first = Client("olga");
+  ASSERT_TRUE(PumpUntil([&] { return first.Local() != nullptr; }));
+  // A symbolic link to itself where the folder was: every look into it fails with ELOOP.
+  const fs::path folder = dataDir_ / "Database" / "Characters";
+  fs::rename(folder, dataDir_ / "Database" / "Characters.kept");
+  fs::create_symlink("Characters", folder);
+
+  Peer& second = Client("pia");
+  ASSERT_TRUE(PumpUntil([&] { return !second.session->IsClientActive(); }));
+  EXPECT_EQ(second.popup->text, "AddPlayer: failed to load or create;\nDisconnected.");
+  EXPECT_EQ(log_.CountStartingWith("character pia cannot be loaded or created: cannot look for " +
+                                   (folder / "pia").string() + ": "),
+            1u);
+  PumpFor(5);
+  EXPECT_TRUE(server_.session->IsServerActive());
+  EXPECT_TRUE(first.session->Client().Connected());
+  EXPECT_NE(PlayerObject("olga"), nullptr);
+}
+
 }  // namespace
 }  // namespace vox

@@ -53,6 +53,13 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
     spdlog::warn("couldnt create character:{}", name);
     return false;
   }
+  // The object exists only to write the file: it goes on every way out, a throw's included (item
+  // templates that cannot be read), so a refused login leaves no half-made player in the scene.
+  struct Discard {
+    Scene& scene;
+    GameObject& object;
+    ~Discard() { scene.Destroy(object); }
+  } discard{scene, *object};
   Player& player = *object->GetComponent<Player>();
   object->transform.position = startPosition;
   spdlog::warn("TODO verify that startpos is not inside a block or prevent from building one there");
@@ -72,9 +79,7 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
   }
   for (int32_t i = 0; i < player.craftingSize; ++i) player.craftingItems().Add(Item{});
   player.SetHealth(player.healthMax());
-  bool saved = Save(player);
-  scene.Destroy(*object);
-  return saved;
+  return Save(player);
 }
 
 GameObject* Characters::Load(Scene& scene, const std::string& name) {

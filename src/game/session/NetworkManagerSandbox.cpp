@@ -256,19 +256,30 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
   const std::string name = entry->second;
   spdlog::info("add {}", name);
   Characters& characters = CharacterStore();
-  if (!characters.Exists(name)) {
-    glm::vec3 start(0.0f);
-    if (GameObject* point = GetStartPosition()) {
-      start = point->transform.position;
-    } else {
-      spdlog::warn("no start points authored: new character {} starts at the origin", name);
+  GameObject* player = nullptr;
+  // The file work may throw (a Characters folder that cannot be searched): that costs this login
+  // only, never the server and everyone on it.
+  try {
+    if (!characters.Exists(name)) {
+      glm::vec3 start(0.0f);
+      if (GameObject* point = GetStartPosition()) {
+        start = point->transform.position;
+      } else {
+        spdlog::warn("no start points authored: new character {} starts at the origin", name);
+      }
+      if (world_ != nullptr) start = world_->SurfaceStart(start);
+      characters.Create(GetScene(), name, start);
     }
-    if (world_ != nullptr) start = world_->SurfaceStart(start);
-    characters.Create(GetScene(), name, start);
+    player = characters.Load(GetScene(), name);
+  } catch (const std::exception& error) {
+    spdlog::error("character {} cannot be loaded or created: {}", name, LogText(error.what()));
   }
-  if (GameObject* player = characters.Load(GetScene(), name)) {
-    ServerObjects().AddPlayerForConnection(connection, *player);
-  } else {
+  bool added = player != nullptr && ServerObjects().AddPlayerForConnection(connection, *player);
+  if (player != nullptr && !added) {
+    // The layer has destroyed the object: a player that never gets its object would wait forever.
+    spdlog::error("the player object of {} cannot be sent to its owner", name);
+  }
+  if (!added) {
     spdlog::info("OnSeverAddPlayer failed to load or create the player");
     ClientSendPopup(connection, "AddPlayer: failed to load or create", true);
   }
