@@ -154,6 +154,26 @@ TEST_F(AdmissionTest, APlayerWhoseObjectCannotBeSentGetsThePopup) {
   EXPECT_TRUE(PumpUntil([&] { return other.Local() != nullptr; }));
 }
 
+TEST_F(AdmissionTest, AFailedSaveOnLeavingIsAnErrorNotSaved) {
+  Peer& client = Client("ned");
+  ASSERT_TRUE(PumpUntil([&] { return client.Local() != nullptr; }));
+  // A folder where the file is: the save's rename fails, for root too.
+  fs::remove(CharacterFilePath("ned"));
+  Put(CharacterFilePath("ned") / "in the way", "");
+  client.session->StopClient();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerObject("ned") == nullptr; }));
+  EXPECT_EQ(log_.Count("saved:ned"), 0u);
+  EXPECT_EQ(log_.CountStartingWith("character ned could not be saved: cannot replace "), 1u);
+  EXPECT_TRUE(fs::is_directory(CharacterFilePath("ned")));
+
+  // A save that works still says so.
+  Peer& other = Client("ola");
+  ASSERT_TRUE(PumpUntil([&] { return other.Local() != nullptr; }));
+  other.session->StopClient();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerObject("ola") == nullptr; }));
+  EXPECT_EQ(log_.Count("saved:ola"), 1u);
+}
+
 TEST_F(AdmissionTest, ACharactersFolderThatCannotBeSearchedCostsOnlyThatLogin) {
   Peer& first = Client("olga");
   ASSERT_TRUE(PumpUntil([&] { return first.Local() != nullptr; }));

@@ -293,8 +293,7 @@ void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
     if ((player = object->GetComponent<Player>()) != nullptr) break;
   }
   if (player != nullptr) {
-    CharacterStore().Save(*player);
-    spdlog::info("saved:{}", player->Object().name);
+    if (CharacterStore().Save(*player)) spdlog::info("saved:{}", player->Object().name);  // else logged as an error
   } else {
     spdlog::info("no player to save for: {}", connection.ToString());
   }
