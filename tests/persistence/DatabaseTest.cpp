@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/persistence/AtomicFile.h"
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/Database.h"
 #include "persistence/DataDirFixture.h"
@@ -213,10 +214,66 @@ TEST_F(DatabaseTest, AProcessKilledWhileSavingLeavesAWholeFile) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(*loaded == first || *loaded == second) << "run " << run;
   }
-  // What a kill can leave behind is a temporary file, which no character name can be.
+  // What a kill can leave behind is a temporary file, which no character name can be, and which
+  // the next server's start removes.
   for (const std::string& entry : Entries(database.CharactersPath())) {
     EXPECT_TRUE(entry == "Alice" || entry.rfind(".Alice.tmp.", 0) == 0) << entry;
   }
+  database.RemoveStaleTemporaryFiles();
+  EXPECT_EQ(Entries(database.CharactersPath()), std::set<std::string>{"Alice"});
+}
+
+// Only this program's own temporary names, for files it writes in that folder, are leftovers;
+// every neighbouring name stays, and so does a folder or a link of a leftover's name.
+TEST_F(DatabaseTest, StartingClearsLeftoversOfInterruptedSavesAndNothingElse) {
+  test::LogCapture log;
+  const Database database(dataDir_);
+  const fs::path top = database.Path();
+  const fs::path characters = database.CharactersPath();
+  const std::set<fs::path> leftovers = {
+      top / TemporaryFileName("world.bin", 4242, 0),
+      top / TemporaryFileName("world.bin", 1, 4294967295u),
+      characters / TemporaryFileName("Alice", 77, 12),
+      characters / TemporaryFileName("Bob_2", static_cast<uint64_t>(::getpid()), 3),
+  };
+  const std::set<fs::path> kept = {
+      top / "world.bin",
+      top / "server.lock",
+      top / ".world.bin.tmp.12",          // no counter
+      top / ".world.bin.tmp.12.3x",       // not a number
+      top / ".world.bin.tmp.012.3",       // a leading zero no writer puts there
+      top / ".world.bin.tmp.0.3",         // no process has pid 0
+      top / ".world.bin.tmp.-1.3",
+      top / "world.bin.tmp.12.3",         // no leading dot
+      top / ".world.bin.tmp.12.3.old",
+      top / ".Alice.tmp.12.3",            // characters are not written here
+      top / "world.bin.corrupt-20261230T041500Z",
+      characters / "Alice",
+      characters / ".world.bin.tmp.12.3",  // nor the world here
+      characters / ".bad name.tmp.12.3",
+      characters / "..tmp.12.3",
+      characters / ".Alice.tmp..3",
+      characters / ".Alice.tmp.12.",
+  };
+  for (const fs::path& path : leftovers) Put(path, "half a save");
+  for (const fs::path& path : kept) Put(path, "keep");
+  fs::create_directories(characters / TemporaryFileName("Carol", 5, 6));  // a folder of that name
+  fs::create_symlink(characters / "Alice", characters / TemporaryFileName("Dave", 5, 6));
+
+  EXPECT_EQ(database.RemoveStaleTemporaryFiles(), leftovers.size());
+  for (const fs::path& path : leftovers) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+    EXPECT_EQ(log.Count("removed the temporary file of an interrupted save: " + path.string()), 1u) << path;
+  }
+  for (const fs::path& path : kept) EXPECT_EQ(Contents(path), "keep") << path;
+  EXPECT_TRUE(fs::is_directory(characters / TemporaryFileName("Carol", 5, 6)));
+  EXPECT_TRUE(fs::is_symlink(characters / TemporaryFileName("Dave", 5, 6)));
+  EXPECT_EQ(Contents(characters / "Alice"), "keep");
+
+  // Nothing to do is no error, with or without the folders.
+  EXPECT_EQ(database.RemoveStaleTemporaryFiles(), 0u);
+  EXPECT_EQ(Database(dataDir_ / "nowhere").RemoveStaleTemporaryFiles(), 0u);
+  EXPECT_FALSE(fs::exists(dataDir_ / "nowhere"));
 }
 
 }  // namespace

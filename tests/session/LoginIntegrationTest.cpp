@@ -305,7 +305,7 @@ TEST_F(LoginTest, PortInUseIsRefusedWithTheReason) {
 }
 
 TEST_F(LoginTest, WrongChannelConfigurationIsReportedAndLeftAlone) {
-  Peer other = MakePeer();
+  Peer other = MakePeer(dataDir_ / "other");
   other.session->networkPort = 0;
   other.session->channels = {ChannelKind::Reliable};
   ASSERT_TRUE(other.session->StartServer());

@@ -270,7 +270,7 @@ TEST_F(PositionTest, TeleportMovesTheOwnerAndItsMovesFromThereAreAccepted) {
 }
 
 TEST_F(PositionTest, HostsOwnPlayerIsTrustedAndSeenByClients) {
-  Peer host = MakePeer();
+  Peer host = MakePeer(dataDir_ / "host");
   host.session->networkPort = 0;
   host.session->id = "hostess";
   ASSERT_TRUE(host.session->StartHost());

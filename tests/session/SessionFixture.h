@@ -83,10 +83,13 @@ class SessionFixture : public ::testing::Test {
   // Changes tuning values before any peer is made.
   virtual void Tune(Tuning&) {}
 
-  Peer MakePeer() {
+  // A peer on the fixture's data folder, or on a folder of its own (a second server: one data
+  // folder serves one server at a time).
+  Peer MakePeer() { return MakePeer(dataDir_); }
+  Peer MakePeer(const std::filesystem::path& dataDir) {
     Peer peer;
     peer.scene->tuning = &tuning_;
-    peer.session = &CreateSessionObjects(*peer.scene, dataDir_.string());
+    peer.session = &CreateSessionObjects(*peer.scene, dataDir.string());
     GameObject& object = peer.session->Object();
     peer.popup = &object.AddComponent<TestPopup>();
     peer.login = &object.AddComponent<TestLoginScreen>();

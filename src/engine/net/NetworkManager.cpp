@@ -103,7 +103,12 @@ bool NetworkManager::StartServer() {
   std::string error;
   PeerLimits limits = peerLimits;
   limits.peerTimeoutMs = establishedTimeoutMs;
-  if (!server_.Listen(ServerConfig{networkPort, maxConnections, limits}, error)) {
+  bool started = server_.Listen(ServerConfig{networkPort, maxConnections, limits}, error);
+  if (started && !OnServerStarting(error)) {
+    server_.Stop();
+    started = false;
+  }
+  if (!started) {
     lastError_ = error;
     spdlog::error("server start failed: {}", error);
     return false;

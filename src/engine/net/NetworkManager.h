@@ -36,7 +36,7 @@ class NetworkManager : public Component {
   std::vector<ChannelKind> channels{ChannelKind::ReliableFragmented, ChannelKind::UnreliableFragmented};
 
   // Each returns false, with the reason in LastError(), when it cannot start (port in use, bad
-  // address, already running).
+  // address, already running, or a refusal of OnServerStarting).
   bool StartServer();
   bool StartClient();
   bool StartHost();
@@ -78,6 +78,10 @@ class NetworkManager : public Component {
 
   // Notifications for the game's session component. The defaults do the layer's own part; an
   // override that replaces one calls the base where the layer must still finish.
+  // Called by StartServer once its socket is open, before OnStartServer: false refuses the start
+  // with the reason in `error` (the socket is closed again and LastError() carries the reason), and
+  // OnStopServer will not be called for it.
+  virtual bool OnServerStarting(std::string& /*error*/) { return true; }
   virtual void OnStartServer() {}
   virtual void OnStopServer() {}
   virtual void OnStartClient() {}

@@ -104,15 +104,25 @@ void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   identity.server = nullptr;
 }
 
-void ServerReplication::AddPlayerForConnection(NetConnection& connection, GameObject& player) {
+bool ServerReplication::AddPlayerForConnection(NetConnection& connection, GameObject& player) {
   auto* identity = player.GetComponent<NetworkIdentity>();
   if (identity == nullptr) {
     spdlog::error("player object {} has no network identity", player.name);
-    return;
+    return false;
   }
+  const bool spawnedBefore = identity->isServer;
   players_[&connection].push_back(identity);
   identity->connectionToClient = &connection;
-  Spawn(player, &connection);
+  const uint32_t netId = Spawn(player, &connection);
+  if (netId == 0) return false;
+  // A queued spawn moves the connection's spawn context on to its net id (ShowTo); an observing
+  // owner whose context did not move was never sent its own object.
+  const bool sent = spawnedBefore || IsLocal(&connection) || connection.spawnContext.netId == netId;
+  if (identity->IsObservedBy(&connection) && !sent) {
+    Destroy(player);
+    return false;
+  }
+  return true;
 }
 
 std::vector<GameObject*> ServerReplication::PlayerObjects(const NetConnection& connection) const {

@@ -47,8 +47,11 @@ class ServerReplication {
   uint32_t Spawn(GameObject& object, NetConnection* owner = nullptr);
   // Destroys an object on the network: on the server and on every client that observes it.
   void Destroy(GameObject& object);
-  // Makes the object the connection's player object and spawns it, owned by that connection.
-  void AddPlayerForConnection(NetConnection& connection, GameObject& player);
+  // Makes the object the connection's player object and spawns it, owned by that connection. False
+  // when it has no identity (logged), when it destroyed itself as it started, or when the owner,
+  // ready and among its observers, could not be sent its spawn (a state too big for one frame,
+  // logged by the send): the object is then destroyed on the network, so it is nobody's player.
+  bool AddPlayerForConnection(NetConnection& connection, GameObject& player);
   std::vector<GameObject*> PlayerObjects(const NetConnection& connection) const;
   // Connections that hold at least one player object.
   size_t PlayerConnectionCount() const { return players_.size(); }

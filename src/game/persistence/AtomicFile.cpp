@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
 
@@ -48,17 +49,45 @@ std::atomic<unsigned> temporaryCounter{0};
   ThrowErrno(error, step, path);
 }
 
+// A decimal number as std::to_string writes it (no sign, no leading zero), or nullopt.
+std::optional<uint64_t> ParseDecimal(std::string_view text) {
+  if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::string TemporaryFileName(std::string_view target, uint64_t pid, uint64_t n) {
+  return "." + std::string(target) + ".tmp." + std::to_string(pid) + "." + std::to_string(n);
+}
+
+std::optional<std::string> TemporaryFileTarget(std::string_view fileName) {
+  constexpr std::string_view kMarker = ".tmp.";
+  const size_t lastDot = fileName.rfind('.');
+  if (lastDot == std::string_view::npos || lastDot == 0) return std::nullopt;
+  const size_t marker = fileName.rfind(kMarker, lastDot - 1);
+  if (marker == std::string_view::npos || marker < 2 || marker + kMarker.size() > lastDot || fileName[0] != '.') {
+    return std::nullopt;
+  }
+  const auto pid = ParseDecimal(fileName.substr(marker + kMarker.size(), lastDot - marker - kMarker.size()));
+  const auto n = ParseDecimal(fileName.substr(lastDot + 1));
+  if (!pid || *pid == 0 || !n) return std::nullopt;
+  return std::string(fileName.substr(1, marker - 1));
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string prefix = "." + path.filename().string() + ".tmp." + std::to_string(::getpid()) + ".";
+  const std::string target = path.filename().string();
+  const auto pid = static_cast<uint64_t>(::getpid());
 
   // O_EXCL: a leftover of a crashed process with a reused pid is skipped, never written into.
   std::filesystem::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder / (prefix + std::to_string(temporaryCounter.fetch_add(1)));
+    temporary = folder / TemporaryFileName(target, pid, temporaryCounter.fetch_add(1));
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) ThrowErrno(errno, "cannot create", temporary);
   }

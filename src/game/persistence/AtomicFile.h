@@ -3,7 +3,10 @@
 // folder, which is flushed to disk (fsync) and renamed over the target, and then the folder itself
 // is flushed so the rename survives a power cut. Readers see the old file or the new one, never a
 // mix. POSIX only (the phone and the desktops are both).
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vox {
@@ -15,5 +18,12 @@ namespace vox {
 // temporary file is removed. If only the final folder flush fails, the new file is already in place
 // but may not survive a crash; that is reported the same way.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The name of a temporary file of WriteFileAtomically: ".<target>.tmp.<pid>.<n>".
+std::string TemporaryFileName(std::string_view target, uint64_t pid, uint64_t n);
+
+// The target's file name when `fileName` is exactly such a name, as TemporaryFileName writes it:
+// a non-empty target, pid and n in decimal without leading zeros (pid above 0); else nullopt.
+std::optional<std::string> TemporaryFileTarget(std::string_view fileName);
 
 }  // namespace vox

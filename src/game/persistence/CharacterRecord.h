@@ -2,7 +2,8 @@
 // Everything a character file holds: the state of a character while it is not logged in. The
 // player component fills one before a save and applies one after a load; this folder only turns it
 // into file bytes and back, and keeps every slot exactly as given (empty slots, unknown item names
-// and all): deciding what a slot means is the game's job.
+// and all): deciding what a slot means is the game's job, and what play can make is
+// CharacterLimits.h's.
 #include <cstdint>
 #include <vector>
 

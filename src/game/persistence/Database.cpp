@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogText.h"
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/XmlText.h"
@@ -83,6 +85,30 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, const std::st
     return candidate;
   }
   throw DatabaseError("cannot move " + path.string() + " aside: every name up to " + base + "-1000 is taken");
+}
+
+// Removes the regular files of `folder` that are temporary files of a target `isTarget` accepts.
+size_t RemoveTemporaryFilesIn(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& isTarget) {
+  size_t removed = 0;
+  std::error_code error;
+  // Stepped with an error code: a folder that fails half way is reported, never thrown out of here.
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::filesystem::path& path = it->path();
+    const std::optional<std::string> target = TemporaryFileTarget(path.filename().string());
+    if (!target || !isTarget(*target)) continue;
+    std::error_code kind;
+    if (!std::filesystem::is_regular_file(it->symlink_status(kind)) || kind) continue;
+    if (::unlink(path.c_str()) != 0) {
+      spdlog::warn("cannot remove the temporary file {}: {}", LogText(path.string()), ErrnoText(errno));
+      continue;
+    }
+    spdlog::info("removed the temporary file of an interrupted save: {}", LogText(path.string()));
+    ++removed;
+  }
+  if (error && error != std::errc::no_such_file_or_directory) {
+    spdlog::warn("cannot look for temporary files in {}: {}", LogText(folder.string()), error.message());
+  }
+  return removed;
 }
 
 }  // namespace
@@ -177,6 +203,12 @@ void Database::SaveWorld(const WorldHeader& header, const WorldEntriesFn& entrie
   } catch (const std::system_error& failure) {
     throw DatabaseError(std::string(failure.what()));
   }
+}
+
+size_t Database::RemoveStaleTemporaryFiles() const {
+  const std::string world = WorldPath().filename().string();
+  return RemoveTemporaryFilesIn(path_, [&](std::string_view target) { return target == world; }) +
+         RemoveTemporaryFilesIn(CharactersPath(), [this](std::string_view target) { return IsValidName(target); });
 }
 
 WorldLoadResult Database::ReadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const {

@@ -100,6 +100,15 @@ class Database {
   // folder) is in the way. Exceptions from the callbacks pass through and leave the file alone.
   WorldLoadResult LoadWorld(const WorldHeaderFn& onHeader, const WorldEntryFn& onEntry) const;
 
+  // Removes what interrupted saves left behind: the regular files of Path() and CharactersPath()
+  // named exactly as the atomic writer names its temporary files (AtomicFile.h) for a file this
+  // database writes there (world.bin; a valid character name). Anything else, folders and links of
+  // such a name included, stays. One info line per removed file, a warning per file or folder that
+  // cannot be removed or searched; never throws for those. Returns how many files were removed.
+  // Only a server that holds the data folder's lock (DataFolderLock.h) may call it: then no other
+  // writer is at work there, and every such file is a leftover.
+  size_t RemoveStaleTemporaryFiles() const;
+
   // Reads the world file the way LoadWorld does, but only reads: a file that cannot be read to its
   // end gives Broken and stays where it is, and nothing is logged (for tools that look at a
   // server's data without touching it). Throws DatabaseError for a folder in the way.

@@ -2,10 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/LogText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateRegistry.h"
 #include "game/data/ItemTemplate.h"
 #include "game/entities/Player.h"
+#include "game/persistence/CharacterLimits.h"
 
 namespace vox {
 
@@ -17,6 +19,11 @@ GameObject* InstantiatePlayer(Scene& scene, const std::string& name) {
   GameObject* object = scene.templates->Instantiate(scene, entry->assetId);
   object->name = name;
   return object;
+}
+
+// The scene's tuning says what play can make; a scene without tuning (a tool) keeps the defaults.
+CharacterLimits LimitsOf(const Scene& scene) {
+  return scene.tuning != nullptr ? CharacterLimits::FromTuning(*scene.tuning) : CharacterLimits{};
 }
 
 Item ItemOrEmpty(const std::string& templateName) {
@@ -46,6 +53,13 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
     spdlog::warn("couldnt create character:{}", name);
     return false;
   }
+  // The object exists only to write the file: it goes on every way out, a throw's included (item
+  // templates that cannot be read), so a refused login leaves no half-made player in the scene.
+  struct Discard {
+    Scene& scene;
+    GameObject& object;
+    ~Discard() { scene.Destroy(object); }
+  } discard{scene, *object};
   Player& player = *object->GetComponent<Player>();
   object->transform.position = startPosition;
   spdlog::warn("TODO verify that startpos is not inside a block or prevent from building one there");
@@ -65,9 +79,7 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
   }
   for (int32_t i = 0; i < player.craftingSize; ++i) player.craftingItems().Add(Item{});
   player.SetHealth(player.healthMax());
-  bool saved = Save(player);
-  scene.Destroy(*object);
-  return saved;
+  return Save(player);
 }
 
 GameObject* Characters::Load(Scene& scene, const std::string& name) {
@@ -76,8 +88,11 @@ GameObject* Characters::Load(Scene& scene, const std::string& name) {
   try {
     path = database_.CharacterPath(name).string();
     record = database_.LoadCharacter(name);  // logs the path
+    // A file with a value no play can make is treated as one that does not parse.
+    if (record) LimitsOf(scene).Check(*record);
   } catch (const std::exception& error) {
-    spdlog::error("character file {} cannot be read, left as it is: {}", path.empty() ? name : path, error.what());
+    spdlog::error("character file {} cannot be read, left as it is: {}", LogText(path.empty() ? name : path),
+                  LogText(error.what()));
     return nullptr;
   }
   if (!record) return nullptr;  // "couldnt load character data:" logged by the database
@@ -106,7 +121,7 @@ bool Characters::Save(const Player& player) {
     database_.SaveCharacter(player.Object().name, RecordOf(player));
     return true;
   } catch (const std::exception& error) {
-    spdlog::error("character {} could not be saved: {}", player.Object().name, error.what());
+    spdlog::error("character {} could not be saved: {}", LogText(player.Object().name), LogText(error.what()));
     return false;
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "game/common/Utils.h"
 #include "game/entities/Player.h"
+#include "game/persistence/DataFolderLock.h"
 #include "game/persistence/Database.h"
 #include "game/session/Characters.h"
 #include "game/session/SessionMessages.h"
@@ -98,6 +99,18 @@ bool NetworkManagerSandbox::IsConnecting() const { return IsClientActive() && !I
 
 // ---- server ----
 
+bool NetworkManagerSandbox::OnServerStarting(std::string& error) {
+  try {
+    folderLock_ = std::make_unique<DataFolderLock>(Storage().Path().parent_path());
+  } catch (const std::exception& refusal) {
+    error = refusal.what();
+    return false;
+  }
+  // With the lock held no other server writes here: every temporary file of a save is a leftover.
+  Storage().RemoveStaleTemporaryFiles();
+  return true;
+}
+
 void NetworkManagerSandbox::OnStartServer() {
   ShowLoginScreen(false);
   if (!HasLocalClient()) {
@@ -149,6 +162,7 @@ void NetworkManagerSandbox::OnStopServer() {
   SaveWorld();
   StopWorld();
   lobby.clear();
+  folderLock_.reset();  // after the last save: another server may take the folder now
 }
 
 std::vector<uint32_t> NetworkManagerSandbox::PlayerNetIds() {
@@ -281,19 +295,30 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
   const std::string name = entry->second;
   log.Info("add {}", name);
   Characters& characters = CharacterStore();
-  if (!characters.Exists(name)) {
-    glm::vec3 start(0.0f);
-    if (GameObject* point = GetStartPosition()) {
-      start = point->transform.position;
-    } else {
-      spdlog::warn("no start points authored: new character {} starts at the origin", name);
+  GameObject* player = nullptr;
+  // The file work may throw (a Characters folder that cannot be searched): that costs this login
+  // only, never the server and everyone on it.
+  try {
+    if (!characters.Exists(name)) {
+      glm::vec3 start(0.0f);
+      if (GameObject* point = GetStartPosition()) {
+        start = point->transform.position;
+      } else {
+        spdlog::warn("no start points authored: new character {} starts at the origin", name);
+      }
+      if (world_ != nullptr) start = world_->SurfaceStart(start);
+      characters.Create(GetScene(), name, start);
     }
-    if (world_ != nullptr) start = world_->SurfaceStart(start);
-    characters.Create(GetScene(), name, start);
+    player = characters.Load(GetScene(), name);
+  } catch (const std::exception& error) {
+    spdlog::error("character {} cannot be loaded or created: {}", name, LogText(error.what()));
   }
-  if (GameObject* player = characters.Load(GetScene(), name)) {
-    ServerObjects().AddPlayerForConnection(connection, *player);
-  } else {
+  bool added = player != nullptr && ServerObjects().AddPlayerForConnection(connection, *player);
+  if (player != nullptr && !added) {
+    // The layer has destroyed the object: a player that never gets its object would wait forever.
+    spdlog::error("the player object of {} cannot be sent to its owner", name);
+  }
+  if (!added) {
     spdlog::info("OnSeverAddPlayer failed to load or create the player");
     ClientSendPopup(connection, "AddPlayer: failed to load or create", true);
   }
@@ -307,8 +332,7 @@ void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
     if ((player = object->GetComponent<Player>()) != nullptr) break;
   }
   if (player != nullptr) {
-    CharacterStore().Save(*player);
-    spdlog::info("saved:{}", player->Object().name);
+    if (CharacterStore().Save(*player)) spdlog::info("saved:{}", player->Object().name);  // else logged as an error
   } else {
     spdlog::info("no player to save for: {}", connection.ToString());
   }

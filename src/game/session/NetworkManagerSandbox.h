@@ -19,6 +19,7 @@
 namespace vox {
 
 class Characters;
+class DataFolderLock;
 class Database;
 class SessionListener;
 class WorldGenerator;
@@ -71,6 +72,9 @@ class NetworkManagerSandbox : public NetworkManager {
   void OnApplicationQuit() override;
   bool CallHandler(std::string_view name, const HandlerArgs& args) override;
 
+  // Takes the data folder's lock (refused while another server holds it) and clears what
+  // interrupted saves left there.
+  bool OnServerStarting(std::string& error) override;
   void OnStartServer() override;
   void OnStopServer() override;
   void OnServerDisconnect(NetConnection& connection) override;
@@ -98,6 +102,8 @@ class NetworkManagerSandbox : public NetworkManager {
   void StopWorld();
 
   std::unique_ptr<Database> database_;
+  // Held from a server's start to its stop.
+  std::unique_ptr<DataFolderLock> folderLock_;
   WorldGenerator* world_ = nullptr;
   std::unique_ptr<Characters> characters_;
   std::vector<uint32_t> pendingSaves_;
