@@ -444,6 +444,33 @@ TEST_F(EndToEnd, TheHostileScenarioAttacksAndEndsInTimeWithJsonLinesOnly) {
   EXPECT_FALSE(server->Wait(100ms).has_value()) << server->Stderr();
 }
 
+// A hostile bot whose server goes away comes back when a server is there again: the stop drops
+// its session ("dropped"), the attempts while no server runs fail, and it logs in and gets its
+// player again on the restarted server.
+TEST_F(EndToEnd, AHostileBotThatIsDroppedConnectsAgainAndGoesOn) {
+  auto server = StartServer();
+  Process hostile({kBots, "--connect", Address(), "--name", "Raider", "--scenario", "hostile", "--duration", "10",
+                   "--silent-connections", "0"},
+                  dir_, "hostile");
+  auto spawns = [](int count) {
+    return [count](const std::vector<nlohmann::json>& events) {
+      return std::count_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "spawned"; }) >= count;
+    };
+  };
+  ASSERT_TRUE(WaitForEvents(hostile, 10s, spawns(1))) << hostile.Stdout();
+  server->Signal(SIGTERM);
+  ASSERT_EQ(server->Wait(20s), 0) << server->Stderr();
+  std::this_thread::sleep_for(1500ms);  // an attempt or two with no server
+  auto again = StartServer();
+  ASSERT_TRUE(WaitForEvents(hostile, 15s, spawns(2))) << hostile.Stdout();
+  ASSERT_EQ(hostile.Wait(20s), 0) << hostile.Stderr();
+  const auto events = EventsOf(JsonLines(hostile.Stdout()), 0);
+  const nlohmann::json* dropped = FirstEvent(events, "dropped");
+  ASSERT_NE(dropped, nullptr) << hostile.Stdout();
+  EXPECT_EQ((*dropped)["connection"], "session");
+  EXPECT_EQ(events.back()["event"], "disconnected");  // the leave at the end, after going on
+}
+
 // Off until the server holds under attack: today the first "ready" flood stalls one server frame
 // for longer than a client's connection timeout, so the visitor below gets no answer. Remove the
 // DISABLED_ prefix once a flood can no longer stall the server.
