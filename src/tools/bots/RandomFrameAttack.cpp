@@ -11,7 +11,7 @@ void RandomFrameAttack::Open(double) {
   for (int packet = 0; packet < kPackets; ++packet) Send(RandomFrames(context_.random, size(context_.random)));
 }
 
-bool RandomFrameAttack::Done(double now) { return Settled(now, kQuietSeconds); }
+bool RandomFrameAttack::Done(double now) { return Acknowledged(now, kSettleSeconds); }
 
 nlohmann::ordered_json RandomFrameAttack::Fields() const { return {{"packets", kPackets}}; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Random framed messages ("random_frames"), before or after a login: kPackets packets of random
 // size (up to kMaxPacketBytes), each of well-framed frames with random type ids and payloads
-// (RandomFrames). Done when everything is acknowledged and the answers have settled. Its line
+// (RandomFrames). Done kSettleSeconds after everything was acknowledged (what the server answers
+// is not counted: a random player request may get a player, whose updates never stop). Its line
 // adds `packets`.
 #include "RawAttack.h"
 
@@ -9,7 +10,7 @@ namespace vox {
 
 class RandomFrameAttack : public RawAttack {
  public:
-  static constexpr double kQuietSeconds = 0.5;
+  static constexpr double kSettleSeconds = 0.5;
   static constexpr int kPackets = 16;
   static constexpr size_t kMaxPacketBytes = 64 * 1024;
 

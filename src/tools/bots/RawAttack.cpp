@@ -18,8 +18,6 @@ void RawAttack::Begin(double now) {
   phase_ = Phase::Connecting;
   began_ = now;
   bytes_ = 0;
-  framesSeen_ = 0;
-  lastFrameAt_ = now;
   lastUnacknowledgedAt_ = now;
   baseline_.clear();
 }
@@ -28,10 +26,6 @@ bool RawAttack::Update(double now) {
   if (phase_ == Phase::Idle) return true;
   RawConnection& connection = *connection_;
   connection.Service();
-  if (connection.FramesReceived() != framesSeen_) {
-    framesSeen_ = connection.FramesReceived();
-    lastFrameAt_ = now;
-  }
   if (!connection.AllAcknowledged()) lastUnacknowledgedAt_ = now;
   switch (connection.GetState()) {
     case RawConnection::State::Failed:
@@ -112,9 +106,8 @@ bool RawAttack::Send(const std::vector<uint8_t>& packet) {
   return true;
 }
 
-bool RawAttack::Settled(double now, double quiet) const {
-  return connection_ != nullptr && connection_->AllAcknowledged() && now - lastUnacknowledgedAt_ >= quiet &&
-         now - lastFrameAt_ >= quiet;
+bool RawAttack::Acknowledged(double now, double seconds) const {
+  return connection_ != nullptr && connection_->AllAcknowledged() && now - lastUnacknowledgedAt_ >= seconds;
 }
 
 int RawAttack::Answers(int16_t type) const {

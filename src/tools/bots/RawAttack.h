@@ -47,9 +47,9 @@ class RawAttack {
 
   // Sends one reliable packet, counted in `bytes`; false when it could not be queued.
   bool Send(const std::vector<uint8_t>& packet);
-  // Everything sent has been acknowledged for `quiet` seconds and no frame arrived meanwhile: the
-  // server has answered all it will.
-  bool Settled(double now, double quiet) const;
+  // Everything sent has been acknowledged, for `seconds` seconds at least. The server's answers
+  // may come later: ENet acknowledges a packet before the server has handled it.
+  bool Acknowledged(double now, double seconds) const;
   // Frames of a type received since the attack's own part began (after the login).
   int Answers(int16_t type) const;
 
@@ -66,8 +66,6 @@ class RawAttack {
   std::unique_ptr<RawConnection> connection_;
   double began_ = 0.0;
   uint64_t bytes_ = 0;
-  uint64_t framesSeen_ = 0;
-  double lastFrameAt_ = 0.0;
   double lastUnacknowledgedAt_ = 0.0;  // the last step at which something sent was unacknowledged
   std::map<int16_t, int> baseline_;  // frames received before the attack's own part
   uint64_t finishedBytesSent_ = 0;

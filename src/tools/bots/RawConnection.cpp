@@ -71,11 +71,9 @@ void RawConnection::Receive(const uint8_t* data, size_t size) {
     Frame frame;
     while (walker.Next(frame)) {
       ++received_[frame.type];
-      ++framesReceived_;
     }
   } catch (const NetReadError&) {
     ++received_[-1];
-    ++framesReceived_;
   }
 }
 
