@@ -4,7 +4,8 @@
 # seconds (floods, second logins, silent connections, names with control characters, moves into
 # the ground, random frames), then a quiet spell. Prints the worst server frame before, during and
 # after the attack, how many of the 10 players were dropped in each part, what the hostile bots
-# sent and how much the server logged during the attack.
+# sent and how much the server logged during the attack. Time stamps are the server's log clock
+# (local time of day): a run across midnight is not measured right.
 #   bench/hostile_load.sh BUILD_DIR [HOSTILE_BOTS] [SECONDS]
 # Goal: no frame over 50 ms, nobody dropped but the attackers. Every process runs under a
 # timeout and is killed at the end, whatever happened.
@@ -62,6 +63,8 @@ for _ in $(seq 100); do
   [ "$(grep -c '"event":"spawned"' "$data/idle.jsonl" || true)" -ge "$players" ] && break
   sleep 0.1
 done
+sleep 1
+ta=$(now)  # the players have arrived
 sleep "$before"
 
 t0=$(now); bytes0=$(log_bytes); lines0=$(log_lines)
@@ -85,9 +88,9 @@ server_code=0
 wait "$server" || server_code=$?
 
 secs() { echo "$1" | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'; }
-s0=$(secs "$t0"); s1=$(secs "$t1"); si=$(secs "$idle_start")
+s0=$(secs "$t0"); s1=$(secs "$t1"); si=$(secs "$idle_start"); sa=$(secs "$ta")
 echo "hostile bots: $hostiles for $seconds s; exit code $code after $(awk -v a="$s0" -v b="$s1" 'BEGIN { printf "%.1f", b - a }') s"
-grep 'tick: ' "$data/server.log" | awk -v t0="$s0" -v t1="$s1" -f "$here/hostile_phases.awk"
+grep 'tick: ' "$data/server.log" | awk -v ta="$sa" -v t0="$s0" -v t1="$s1" -f "$here/hostile_phases.awk"
 # A player's "disconnected" before its duration ended means the server dropped it.
 awk -v a="$(awk -v x="$s0" -v y="$si" 'BEGIN { print x - y }')" -v b="$(awk -v x="$s1" -v y="$si" 'BEGIN { print x - y }')" \
     -v end="$idle_duration" -v n="$players" '
