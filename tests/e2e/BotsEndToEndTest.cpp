@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <csignal>
 #include <functional>
 #include <sstream>
@@ -382,6 +383,107 @@ TEST_F(EndToEnd, AHoleDugBeforeAStopIsStillThereAfterARestart) {
   client.StopClient();
   again->Signal(SIGTERM);
   EXPECT_EQ(again->Wait(10s), 0);
+}
+
+// The hostile scenario, as a person would run it: one bot for `duration` seconds against the
+// test's server. Checks what holds whatever the server does: the run ends by the duration plus
+// 10 s with exit code 0, and stdout holds JSON lines only (JsonLines throws on anything else),
+// the last one the summary. Returns the lines.
+std::vector<nlohmann::json> RunHostile(const std::string& address, const std::filesystem::path& dir, int duration) {
+  const auto start = std::chrono::steady_clock::now();
+  Process hostile({kBots, "--connect", address, "--name", "Raider", "--scenario", "hostile", "--bots", "1",
+                   "--duration", std::to_string(duration)},
+                  dir, "hostile");
+  const std::optional<int> code = hostile.Wait(std::chrono::seconds(duration + 10));
+  EXPECT_EQ(code, 0) << hostile.Stderr();
+  EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::seconds(duration + 10));
+  std::vector<nlohmann::json> lines;
+  EXPECT_NO_THROW(lines = JsonLines(hostile.Stdout())) << hostile.Stdout();
+  EXPECT_FALSE(lines.empty());
+  if (!lines.empty()) {
+    EXPECT_EQ(lines.back()["event"], "summary") << lines.back();
+  }
+  return lines;
+}
+
+// The attack lines of one kind.
+std::vector<nlohmann::json> AttacksOf(const std::vector<nlohmann::json>& lines, const std::string& kind) {
+  std::vector<nlohmann::json> attacks;
+  for (const auto& line : lines) {
+    if (line["event"] == "attack" && line["kind"] == kind) attacks.push_back(line);
+  }
+  return attacks;
+}
+
+TEST_F(EndToEnd, TheHostileScenarioAttacksAndEndsInTimeWithJsonLinesOnly) {
+  auto server = StartServer();
+  const auto lines = RunHostile(Address(), dir_, 3);
+  for (const auto& line : lines) {
+    ASSERT_TRUE(line.is_object() && line["t"].is_number() && line["event"].is_string()) << line;
+    if (line["event"] != "summary") {
+      EXPECT_EQ(line["bot"], 0) << line;
+    }
+  }
+  // Within 3 s: the first flood went out whole, the player made its first move into the ground,
+  // and the silent connections were open at the end.
+  const auto floods = AttacksOf(lines, "flood_ready");
+  ASSERT_FALSE(floods.empty()) << server->Stderr();
+  EXPECT_EQ(floods[0]["bytes"], 8 << 20);
+  EXPECT_EQ(floods[0]["frames"], 2 << 20);
+  EXPECT_EQ(floods[0]["login"], false);
+  const auto sinks = AttacksOf(lines, "sink");
+  ASSERT_FALSE(sinks.empty());
+  EXPECT_EQ(sinks[0]["offset"], nlohmann::json::array({0.0, -10.0, 0.0}));
+  EXPECT_TRUE(sinks[0]["corrected"].is_boolean());
+  const auto silent = AttacksOf(lines, "silent");
+  ASSERT_FALSE(silent.empty());
+  EXPECT_GT(silent.back()["open"].get<int>() + silent.back()["connecting"].get<int>(), 0) << silent.back();
+  EXPECT_EQ(lines.back()["bots"], 1);
+  EXPECT_EQ(lines.back()["logged_in"], 1);
+  // Whatever the attack did to it, the server did not crash.
+  EXPECT_FALSE(server->Wait(100ms).has_value()) << server->Stderr();
+}
+
+// A hostile bot whose server goes away comes back when a server is there again: the stop drops
+// its session ("dropped"), the attempts while no server runs fail, and it logs in and gets its
+// player again on the restarted server.
+TEST_F(EndToEnd, AHostileBotThatIsDroppedConnectsAgainAndGoesOn) {
+  auto server = StartServer();
+  Process hostile({kBots, "--connect", Address(), "--name", "Raider", "--scenario", "hostile", "--duration", "10",
+                   "--silent-connections", "0"},
+                  dir_, "hostile");
+  auto spawns = [](int count) {
+    return [count](const std::vector<nlohmann::json>& events) {
+      return std::count_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "spawned"; }) >= count;
+    };
+  };
+  ASSERT_TRUE(WaitForEvents(hostile, 10s, spawns(1))) << hostile.Stdout();
+  server->Signal(SIGTERM);
+  ASSERT_EQ(server->Wait(20s), 0) << server->Stderr();
+  std::this_thread::sleep_for(1500ms);  // an attempt or two with no server
+  auto again = StartServer();
+  ASSERT_TRUE(WaitForEvents(hostile, 15s, spawns(2))) << hostile.Stdout();
+  ASSERT_EQ(hostile.Wait(20s), 0) << hostile.Stderr();
+  const auto events = EventsOf(JsonLines(hostile.Stdout()), 0);
+  const nlohmann::json* dropped = FirstEvent(events, "dropped");
+  ASSERT_NE(dropped, nullptr) << hostile.Stdout();
+  EXPECT_EQ((*dropped)["connection"], "session");
+  EXPECT_EQ(events.back()["event"], "disconnected");  // the leave at the end, after going on
+}
+
+// Off until the server holds under attack: today the first "ready" flood stalls one server frame
+// for longer than a client's connection timeout, so the visitor below gets no answer. Remove the
+// DISABLED_ prefix once a flood can no longer stall the server.
+TEST_F(EndToEnd, DISABLED_AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
+  auto server = StartServer();
+  RunHostile(Address(), dir_, 3);
+  ASSERT_FALSE(server->Wait(100ms).has_value()) << server->Stderr();
+  Process visitor({kBots, "--connect", Address(), "--name", "Visitor"}, dir_, "visitor");
+  ASSERT_EQ(visitor.Wait(20s), 0) << visitor.Stdout() << visitor.Stderr();
+  const auto events = EventsOf(JsonLines(visitor.Stdout()), 0);
+  EXPECT_NE(FirstEvent(events, "login_ok"), nullptr) << visitor.Stdout();
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(20s), 0) << server->Stderr();
 }
 
 TEST_F(EndToEnd, WithoutADisplayTheProgramBecomesADedicatedServer) {

@@ -1,5 +1,7 @@
 #include "Bot.h"
 
+#include <utility>
+
 #include <enet/enet.h>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "BuildScenario.h"
 #include "CraftScenario.h"
 #include "MineScenario.h"
+#include "SinkScenario.h"
 #include "WalkScenario.h"
 #include "game/entities/Player.h"
 #include "game/world/WorldRegistry.h"
@@ -81,7 +84,7 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
 
 std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
   if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build &&
-      scenario_ != Scenario::Craft) {
+      scenario_ != Scenario::Craft && scenario_ != Scenario::Hostile) {
     return nullptr;
   }
   // The client has no world generator: the layers come from the same tuning values the server
@@ -94,6 +97,7 @@ std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
     case Scenario::Walk: return std::make_unique<WalkScenario>(context, player, world);
     case Scenario::Mine: return std::make_unique<MineScenario>(context, player, world);
     case Scenario::Craft: return std::make_unique<CraftScenario>(context, player, world);
+    case Scenario::Hostile: return std::make_unique<SinkScenario>(context, player, world, GetScene().clock.time);
     default: return std::make_unique<BuildScenario>(context, player, world);
   }
 }
@@ -129,8 +133,9 @@ void Bot::ReportVoxels(double now) {
 
 void Bot::Update() {
   SampleTraffic();
-  if (player_ == nullptr || done_ || leaveStart_) return;
   double now = output_.SecondsSinceStart();
+  Reconnect(now);
+  if (player_ == nullptr || done_ || leaveStart_) return;
   ReportVoxels(now);
   if (world_) world_->Update(GetScene().clock.time, static_cast<float>(GetScene().clock.deltaTime));
   if (scenario_ != Scenario::Inventory || now < nextAction_) return;
@@ -153,7 +158,10 @@ void Bot::RandomInventoryAction(Player& player) {
   }
 }
 
-void Bot::OnSessionConnected() { output_.Event(index_, "connected"); }
+void Bot::OnSessionConnected() {
+  everConnected_ = true;
+  output_.Event(index_, "connected");
+}
 
 void Bot::Answered() {
   if (answered_) return;
@@ -177,6 +185,11 @@ void Bot::OnSessionPopup(const std::string& text, bool causesDisconnect) {
 }
 
 void Bot::OnSessionDisconnected() {
+  if (scenario_ == Scenario::Hostile && !leaveStart_ && !done_) {
+    output_.Event(index_, "dropped", {{"connection", "session"}});
+    ScheduleReconnect();
+    return;
+  }
   output_.Event(index_, "disconnected");
   if (!answered_) failed_ = true;
   done_ = true;
@@ -184,12 +197,32 @@ void Bot::OnSessionDisconnected() {
 
 void Bot::OnSessionConnectFailed(const std::string& reason) {
   output_.Event(index_, "connect_failed", {{"reason", reason}});
+  if (scenario_ == Scenario::Hostile && !leaveStart_ && !done_) {
+    ScheduleReconnect();
+    return;
+  }
   failed_ = true;
   connectFailed_ = true;
   done_ = true;
 }
 
+void Bot::ScheduleReconnect() {
+  // The totals of this connection's host would be lost with it.
+  earlierBytesIn_ += std::exchange(bytesIn_, 0);
+  earlierBytesOut_ += std::exchange(bytesOut_, 0);
+  player_ = nullptr;
+  world_.reset();
+  reconnectAt_ = output_.SecondsSinceStart() + 1.0;
+}
+
+void Bot::Reconnect(double now) {
+  if (!reconnectAt_ || now < *reconnectAt_ || done_ || leaveStart_) return;
+  reconnectAt_.reset();
+  Session().StartClient();  // a failure comes back as connect_failed, which schedules the next try
+}
+
 void Bot::Leave() {
+  reconnectAt_.reset();
   if (done_ || leaveStart_) return;
   if (world_) world_->Stop();
   NetworkManagerSandbox& session = Session();

@@ -2,6 +2,11 @@
 // One bot: a client of its own (its own scene, session component and ENet connection) running the
 // same client code as the game, with a listener that turns the session's events into JSON lines
 // and drives the scenario.
+//
+// In the hostile scenario the session is the bot's own player (it makes the moves into solid
+// voxels, SinkScenario) and outlives the server's refusals: a connection the server closes or a
+// connection attempt that fails prints "dropped" (`connection` "session") or "connect_failed",
+// and the bot connects again a second later, until it is asked to leave.
 #include <memory>
 #include <optional>
 #include <random>
@@ -18,7 +23,7 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Hostile };
 
 class NetworkIdentity;
 class Player;
@@ -47,12 +52,13 @@ class Bot : public Component, public SessionListener {
   bool LoggedIn() const { return loggedIn_; }
   bool Refused() const { return refused_; }
   bool Failed() const { return failed_; }
-  bool ConnectFailed() const { return connectFailed_; }
+  // A hostile bot counts as failed to connect only when none of its attempts came up.
+  bool ConnectFailed() const { return scenario_ == Scenario::Hostile ? !everConnected_ : connectFailed_; }
   std::optional<double> LoginMs() const { return loginMs_; }
   // Bytes this bot's ENet host received and sent (ENet packets after compression, without UDP and
-  // IP headers), as last seen while its connection was up.
-  uint64_t BytesIn() const { return bytesIn_; }
-  uint64_t BytesOut() const { return bytesOut_; }
+  // IP headers), as last seen while its connections were up.
+  uint64_t BytesIn() const { return earlierBytesIn_ + bytesIn_; }
+  uint64_t BytesOut() const { return earlierBytesOut_ + bytesOut_; }
 
   void MarkConnectStart() { connectStart_ = output_.SecondsSinceStart(); }
 
@@ -67,6 +73,9 @@ class Bot : public Component, public SessionListener {
   void SampleTraffic();
   void ReportVoxels(double now);
   std::unique_ptr<WorldScenario> MakeWorldScenario(Player& player);
+  // Hostile: the session ended or never came up without the bot leaving; connects again soon.
+  void ScheduleReconnect();
+  void Reconnect(double now);
 
   int index_;
   Scenario scenario_;
@@ -80,6 +89,8 @@ class Bot : public Component, public SessionListener {
   bool failed_ = false;
   bool connectFailed_ = false;
   bool done_ = false;
+  bool everConnected_ = false;
+  std::optional<double> reconnectAt_;
   Player* player_ = nullptr;
   double nextAction_ = 0.0;
   double nextVoxelsReport_ = 0.0;
@@ -87,6 +98,8 @@ class Bot : public Component, public SessionListener {
   std::unique_ptr<WorldScenario> world_;
   uint64_t bytesIn_ = 0;
   uint64_t bytesOut_ = 0;
+  uint64_t earlierBytesIn_ = 0;  // of the connections before a reconnect
+  uint64_t earlierBytesOut_ = 0;
   std::mt19937 random_;
 };
 
