@@ -471,10 +471,9 @@ TEST_F(EndToEnd, AHostileBotThatIsDroppedConnectsAgainAndGoesOn) {
   EXPECT_EQ(events.back()["event"], "disconnected");  // the leave at the end, after going on
 }
 
-// Off until the server holds under attack: today the first "ready" flood stalls one server frame
-// for longer than a client's connection timeout, so the visitor below gets no answer. Remove the
-// DISABLED_ prefix once a flood can no longer stall the server.
-TEST_F(EndToEnd, DISABLED_AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
+// The server holds under attack: no flood stalls it past a client's connection timeout, so a
+// visitor who comes after the attackers still logs in.
+TEST_F(EndToEnd, AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
   auto server = StartServer();
   RunHostile(Address(), dir_, 3);
   ASSERT_FALSE(server->Wait(100ms).has_value()) << server->Stderr();
