@@ -23,6 +23,10 @@ bool LogLimiter::Admit() {
   return false;
 }
 
+void LogLimiter::Tick() {
+  if (heldBack_ != 0 && Clock::now() - windowStart_ >= interval_) FlushSummary();
+}
+
 void LogLimiter::FlushSummary() {
   if (heldBack_ == 0) return;
   const double seconds = std::chrono::duration<double>(Clock::now() - windowStart_).count();

@@ -4,8 +4,9 @@
 // counted, and one summary line says how many were held back. So a peer that sends ten thousand
 // bad messages a second writes a few lines and a summary, not ten thousand lines.
 //
-// The summary of an interval is written by the first line of a later interval, or by
-// FlushSummary (call it when the party goes, so nothing held back goes unmentioned). Time is the
+// The summary of an interval is written by the first line of a later interval, by Tick once the
+// interval is over, or by FlushSummary (call it when the party goes, so nothing held back goes
+// unmentioned). Time is the
 // process's steady clock: logging is not game state and must not pause with the game.
 #include <chrono>
 #include <cstdint>
@@ -41,6 +42,9 @@ class LogLimiter {
 
   // Writes the summary of the lines held back so far, if any, and starts a new interval.
   void FlushSummary();
+  // Writes the summary once the interval in which lines were held back is over (call it now and
+  // then, so a flood that stops is still summed up).
+  void Tick();
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
   // Lines held back since the last summary.
   uint64_t HeldBack() const { return heldBack_; }

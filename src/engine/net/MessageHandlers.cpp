@@ -49,11 +49,11 @@ void MessageHandlers::DispatchFrame(NetConnection& connection, int16_t type, std
   }
   auto it = handlers_.find(type);
   if (it == handlers_.end()) {
-    connection.log.Info("no handler for message type {} from {}; skipped", type, connection.ToString());
+    connection.Log().Info("no handler for message type {} from {}; skipped", type, connection.ToString());
     return;
   }
   if (it->second.admission == Admission::Authenticated && !connection.isAuthenticated) {
-    connection.log.Info("message type {} from {} before its login; refused", type, connection.ToString());
+    connection.Log().Info("message type {} from {} before its login; refused", type, connection.ToString());
     return;
   }
   NetReader reader(payload);

@@ -10,7 +10,7 @@ constexpr size_t kFlushBytes = 16 * 1024;
 
 NetConnection::NetConnection(int connectionId, std::string address)
     : connectionId_(connectionId), address_(std::move(address)) {
-  log.SetSubject(ToString());
+  log_.SetSubject(ToString());
 }
 
 std::string NetConnection::ToString() const {

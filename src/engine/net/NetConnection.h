@@ -48,8 +48,9 @@ class NetConnection {
   // authenticated connections only are refused before it (MessageHandlers).
   bool isAuthenticated = false;
   // Log lines this connection's messages cause go through here, so that a peer sending a flood
-  // of bad messages writes a few lines and a summary (subject: ToString()).
-  LogLimiter log;
+  // of bad messages writes a few lines and a summary (subject: ToString()). The server writes the
+  // summary when the connection goes.
+  LogLimiter& Log() { return log_; }
   // Server: what the connection may still have dispatched in this frame, and the frames received
   // beyond it, for the next frames.
   ReceiveBudget budget;
@@ -89,6 +90,7 @@ class NetConnection {
   int connectionId_;
   std::string address_;
   std::chrono::steady_clock::time_point openedAt_ = std::chrono::steady_clock::now();
+  LogLimiter log_;
   bool open_ = true;
   NetWriter batches_[kChannelCount];
   uint64_t bytesSent_ = 0;

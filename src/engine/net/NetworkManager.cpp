@@ -56,7 +56,7 @@ void NetworkManager::WireServer() {
     message.Deserialize(reader);
     // Being made ready walks every spawned object: once per connection.
     if (connection.isReady) {
-      connection.log.Info("{} said it is ready again; refused", connection.ToString());
+      connection.Log().Info("{} said it is ready again; refused", connection.ToString());
       return;
     }
     OnServerReady(connection);

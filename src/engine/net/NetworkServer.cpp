@@ -131,7 +131,7 @@ void NetworkServer::PollLocal() {
 
 void NetworkServer::Accept(_ENetPeer* peer) {
   if (RemoteConnectionCount() >= static_cast<size_t>(config_.maxConnections)) {
-    refusalLog_.Info("server full ({} connections): refusing the connection from {}", RemoteConnectionCount(),
+    strangerLog_.Info("server full ({} connections): refusing the connection from {}", RemoteConnectionCount(),
                      PeerAddressText(peer));
     enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectReason::ServerFull));
     return;
@@ -174,15 +174,16 @@ void NetworkServer::ResumeBacklogs() {
 }
 
 void NetworkServer::CloseUnauthenticated() {
-  if (config_.limits.loginTimeout <= 0.0) return;
   const Clock::time_point now = Clock::now();
   if (now - lastTimeoutCheck_ < kTimeoutCheckPeriod) return;
   lastTimeoutCheck_ = now;
+  strangerLog_.Tick();
+  if (config_.limits.loginTimeout <= 0.0) return;
   const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.limits.loginTimeout));
   for (auto& connection : connections_) {
     if (connection->isAuthenticated || !connection->IsOpen() || dynamic_cast<EnetConnection*>(connection.get()) == nullptr) continue;
     if (now - connection->OpenedAt() < timeout) continue;
-    spdlog::info("{} did not log in within {:g} s; closing it", connection->ToString(), config_.limits.loginTimeout);
+    strangerLog_.Info("{} did not log in within {:g} s; closing it", connection->ToString(), config_.limits.loginTimeout);
     connection->Disconnect(DisconnectReason::NoLogin);
   }
 }
@@ -219,7 +220,7 @@ void NetworkServer::Poll() {
         if (connection != nullptr) {
           connection->Detach();
           connection->backlog.Clear();
-          connection->log.FlushSummary();
+          connection->Log().FlushSummary();
           if (onDisconnect) onDisconnect(*connection);
           Remove(*connection);
         }

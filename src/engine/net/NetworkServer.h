@@ -81,6 +81,10 @@ class NetworkServer {
   std::vector<NetConnection*> Connections() const;
   NetConnection* FindConnection(int connectionId) const;
   const ServerConfig& Config() const { return config_; }
+  // The lines about connections that never logged in (closed for their timeout, refused because
+  // the server is full, gone again) share one limiter: under attack they come and go by the
+  // thousand, each with a line or two.
+  LogLimiter& StrangerLog() { return strangerLog_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -98,7 +102,7 @@ class NetworkServer {
   size_t RemoteConnectionCount() const;
 
   ServerConfig config_;
-  LogLimiter refusalLog_{"server"};
+  LogLimiter strangerLog_{"connections that have not logged in", 4 * LogLimiter::kDefaultBurst};
 
   _ENetHost* host_ = nullptr;
   std::vector<std::unique_ptr<NetConnection>> connections_;

@@ -403,7 +403,7 @@ void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) 
   call.Deserialize(reader);
   NetworkIdentity* identity = Find(call.netId);
   if (identity == nullptr) {
-    connection.log.Warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(), call.netId);
+    connection.Log().Warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(), call.netId);
     return;
   }
   const RemoteMethod* method = nullptr;
@@ -412,14 +412,14 @@ void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) 
     RunCommand(connection, *identity, *method, arguments);
     return;
   }
-  connection.log.Warn("command {:#x} from {}: no such command on {}; dropped", call.key, connection.ToString(),
+  connection.Log().Warn("command {:#x} from {}: no such command on {}; dropped", call.key, connection.ToString(),
                identity->Object().name);
 }
 
 void ServerReplication::RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
                                    NetReader& arguments) {
   if (identity.connectionToClient != &sender) {
-    sender.log.Warn("command {} from {} for {}, which it does not own; dropped", method.name, sender.ToString(),
+    sender.Log().Warn("command {} from {} for {}, which it does not own; dropped", method.name, sender.ToString(),
                  identity.Object().name);
     return;
   }
@@ -431,7 +431,7 @@ void ServerReplication::RunCommand(NetConnection& sender, NetworkIdentity& ident
   } catch (const NetReadError& error) {
     // A malformed call is refused and the connection stays: one bad command is no reason to
     // drop a player.
-    sender.log.Warn("command {} from {} refused: {}", method.name, sender.ToString(), error.what());
+    sender.Log().Warn("command {} from {} refused: {}", method.name, sender.ToString(), error.what());
   }
 }
 

@@ -205,7 +205,7 @@ void NetworkManagerSandbox::SaveWorld() {
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
   // Lines a peer's messages cause go through its limiter: a flood of logins writes a few.
-  LogLimiter& log = connection.log;
+  LogLimiter& log = connection.Log();
   log.Info("OnServerLogin {}", connection.ToString());
   LoginMsg message;
   message.Deserialize(reader);
@@ -279,7 +279,7 @@ void NetworkManagerSandbox::ClientSendPopup(NetConnection& connection, const std
 }
 
 void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t /*playerControllerId*/) {
-  LogLimiter& log = connection.log;
+  LogLimiter& log = connection.Log();
   log.Info("OnServerAddPlayer");
   if (HasPlayer(connection)) {
     log.Info("AddPlayer: refused, {} already has a player", connection.ToString());
@@ -326,7 +326,10 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
 }
 
 void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
-  spdlog::info("OnServerDisconnect {}", connection.ToString());
+  // Connections that never logged in come and go by the thousand under attack: their lines share
+  // one limiter.
+  LogLimiter& log = connection.isAuthenticated ? connection.Log() : Server().StrangerLog();
+  log.Info("OnServerDisconnect {}", connection.ToString());
   Player* player = nullptr;
   for (GameObject* object : ServerObjects().PlayerObjects(connection)) {
     if ((player = object->GetComponent<Player>()) != nullptr) break;
@@ -334,7 +337,7 @@ void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
   if (player != nullptr) {
     if (CharacterStore().Save(*player)) spdlog::info("saved:{}", player->Object().name);  // else logged as an error
   } else {
-    spdlog::info("no player to save for: {}", connection.ToString());
+    log.Info("no player to save for: {}", connection.ToString());
   }
   lobby.erase(&connection);
   // The layer then destroys the connection's player objects on the network.
