@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Login load: one dedicated server, N bots in scenario login at once. Prints the bots' summary
-# line and the server's peak resident memory.
+# line and the server's peak resident memory. maxPlayers is raised to N where N is above 256.
 #   bench/login_load.sh [BUILD_DIR] [BOTS]
 set -euo pipefail
 build=${1:-build/release}
@@ -10,7 +10,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
 ulimit -n 4096 2>/dev/null || true
-"$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level warn &
+# Room for every bot: the server refuses logins past maxPlayers (256 by default).
+players=$(( bots > 256 ? bots : 256 ))
+"$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level warn --set maxPlayers="$players" &
 server=$!
 sleep 1
 code=0
