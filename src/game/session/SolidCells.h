@@ -10,9 +10,9 @@
 // ground counts as solid, as the world treats it. Without a generator only the voxel objects count.
 //
 // A body is judged by its upright centre line (BodyLine), the way the world's own rules give a
-// body room: a new character is put in a column whose cells above the feet are air, and a walking
-// player keeps the column of its centre clear, so the side of its capsule may reach into the wall
-// beside it while it walks along it or steps down past a ledge. The line counts where it passes
+// body room: a new character is put in a column whose cells above the feet are air, and the bots'
+// walker keeps the column of its centre clear, so the side of its capsule may reach into the wall
+// beside it as it walks along it or steps down past a ledge. The line counts where it passes
 // through the inside of the solid: touching a face does not (feet on a top face, a head under a
 // ceiling, a line on the face of a wall).
 #include <cstdint>
