@@ -5,7 +5,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +133,14 @@ TemplateRegistry& Templates() {
       object.AddComponent<NetworkIdentity>();
       object.AddComponent<BlockHealth>();
     });
+    // The layer's own interest with range 10 and no periodic rebuild: after its spawn, the only
+    // way to a connection is the range check made when the connection becomes ready.
+    built.Register("Marker", [](GameObject& object, const nlohmann::json&) {
+      object.AddComponent<NetworkIdentity>();
+      NetworkInterest& interest = object.AddComponent<NetworkInterest>();
+      interest.visRange = 10;
+      interest.visUpdateInterval = std::numeric_limits<float>::infinity();
+    });
     return built;
   }();
   return registry;
@@ -246,6 +257,49 @@ TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
     return a.manager->ClientObjects().Find(bNetId) == nullptr && b.manager->ClientObjects().Find(aNetId) == nullptr;
   }));
   EXPECT_NE(b.manager->ClientObjects().LocalPlayer(), nullptr);  // still sees itself
+}
+
+TEST_F(ReplicationTest, AConnectionBecomingReadyIsSentWhatIsInRangeOfItsPlayer) {
+  // Its player stands at P; markers at known distances from it, spawned while nobody is ready.
+  const glm::vec3 p(100.0f, 5.0f, -20.0f);
+  struct Marker {
+    const char* name;
+    glm::vec3 offset;
+    bool sent;
+  };
+  const Marker markers[] = {
+      {"at 5", {3.0f, 0.0f, 4.0f}, true},
+      {"just inside, at 9.9", {9.9f, 0.0f, 0.0f}, true},
+      {"just outside, at 10.1", {0.0f, 0.0f, -10.1f}, false},
+      {"at 19.9, inside twice the range", {0.0f, -19.9f, 0.0f}, false},
+      {"at 40", {-40.0f, 0.0f, 0.0f}, false},
+  };
+  std::map<uint32_t, const Marker*> byNetId;
+  for (const Marker& marker : markers) {
+    GameObject* object = Templates().Instantiate(*server_.scene, Templates().Find("Marker")->assetId, p + marker.offset);
+    byNetId[server_.manager->ServerObjects().Spawn(*object)] = &marker;
+  }
+
+  // The connection gets its player before it is ready, so the player is there for the check.
+  clients_.push_back(MakePeer());
+  Peer& peer = clients_.back();
+  peer.manager->networkAddress = "127.0.0.1:" + std::to_string(server_.manager->Server().Port());
+  ASSERT_TRUE(peer.manager->StartClient());
+  ASSERT_TRUE(PumpUntil([&] { return peer.manager->Client().Connected() && server_.manager->Server().Connections().size() == 1; }));
+  NetConnection& connection = *server_.manager->Server().Connections().front();
+  ASSERT_FALSE(connection.isReady);
+  GameObject* player = Templates().Instantiate(*server_.scene, Templates().Find("Thing")->assetId, p);
+  server_.manager->ServerObjects().AddPlayerForConnection(connection, *player);
+  const uint32_t playerId = player->GetComponent<NetworkIdentity>()->netId;
+  peer.manager->ClientReady(*peer.manager->Client().Connection());
+
+  ASSERT_TRUE(PumpUntil([&] { return peer.manager->ClientObjects().LocalPlayer() != nullptr; }));
+  for (int i = 0; i < 10; ++i) Frame();  // anything else the ready check sent has arrived too
+  std::set<uint32_t> received;
+  for (const auto& [netId, identity] : peer.manager->ClientObjects().Objects()) received.insert(netId);
+  EXPECT_EQ(received.count(playerId), 1u);  // its own player, at distance 0
+  for (const auto& [netId, marker] : byNetId) EXPECT_EQ(received.count(netId), marker->sent ? 1u : 0u) << marker->name;
+  EXPECT_EQ(received.size(), 3u);
 }
 
 TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {

@@ -1,5 +1,6 @@
 // The player's position coming from its owner: the server's plausibility rule on its own, then
 // owners, observers and the server over real UDP on 127.0.0.1.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -23,6 +24,8 @@
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/NetworkPosition.h"
 #include "game/session/SessionScene.h"
+#include "game/world/WorldGenerator.h"
+#include "game/world/WorldRegistry.h"
 #include "session/SessionFixture.h"
 #include "support/LogCapture.h"
 #include "support/Process.h"
@@ -110,6 +113,18 @@ TEST(MoveAllowance, SlackIsABudgetNotAFreeStepPerMove) {
 
 class PositionTest : public SessionFixture {
  protected:
+  // Flat ground with its top face at 22.5 around the start points: the walks below cross many
+  // columns at one height, which the authored terrain's hills would stand in the way of.
+  void SetUp() override {
+    SessionFixture::SetUp();
+    WorldGenerator* world = server_.session->World();
+    ASSERT_NE(world, nullptr);
+    for (int32_t x = -20; x <= 20; ++x) {
+      for (int32_t z = -20; z <= 20; ++z) world->terrain.RememberHeight(x, z, kGround);
+    }
+  }
+  static constexpr int32_t kGround = 22;
+
   // A logged-in client whose player object has arrived.
   Peer& Join(const std::string& name) {
     Peer& peer = Client(name);
@@ -133,6 +148,12 @@ class PositionTest : public SessionFixture {
       ASSERT_EQ(owner.Local()->transform.position, next) << "frame " << i;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+  }
+
+  std::string LastLineStartingWith(const std::string& prefix) const {
+    std::vector<std::string> lines = log_.Lines();
+    auto it = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return it != lines.rend() ? *it : std::string();
   }
 
   // A move command as a client could send it, bypassing the sender's own checks.
@@ -241,6 +262,73 @@ TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) 
   ASSERT_NO_FATAL_FAILURE(Walk(owner, {0.04f, 0, 0}, 10));
   const glm::vec3 end = owner.Local()->transform.position;
   ASSERT_TRUE(PumpUntil([&] { return ServerObject(owner).transform.position == end; }));
+}
+
+TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
+  // Around the flat ground (cells up to y 22, the bottom layer at 19): a wall two cells high at
+  // x 3, a block one high at z 2, a pool of water at x -2, a column at x -4 that is water down to
+  // the bottom layer and, after the chunks are shown, a wood voxel at z -2 that only exists as an
+  // object (a structure's, which the world's rule does not know). The capsule is 0.4 wide and 1.8
+  // high; its ends may reach 0.05 into a voxel.
+  WorldGenerator& world = *server_.session->World();
+  for (int32_t y : {23, 24}) world.SetModified(CellKey{3, y, 0}, VoxelKind::Stone);
+  world.SetModified(CellKey{0, 23, 2}, VoxelKind::Stone);
+  world.SetModified(CellKey{-2, 23, 0}, VoxelKind::Water);
+  world.terrain.RememberHeight(-4, 0, world.terrain.settings.waterThresh);
+  Peer& mover = Join("mover");
+  GameObject& body = ServerObject(mover);
+  auto* position = body.GetComponent<NetworkPosition>();
+  WorldRegistry& voxels = WorldRegistry::Of(*server_.scene);
+  ASSERT_TRUE(PumpUntil([&] {
+    return voxels.VoxelAt(CellKey{3, 24, 0}) != nullptr && voxels.VoxelAt(CellKey{-2, 23, 0}) != nullptr &&
+           voxels.VoxelAt(CellKey{0, 23, 2}) != nullptr;
+  }));
+  ASSERT_NE(world.SpawnObject(Fnv1a32("VoxelWood"), {0.0f, 23.0f, -2.0f}), nullptr);
+
+  struct Case {
+    const char* name;
+    glm::vec3 from;
+    glm::vec3 to;
+    bool accepted;
+  };
+  const float top = 22.5f;  // the top face of the ground
+  const Case cases[] = {
+      {"walking on the ground", {0, top, 0}, {1.0f, top, 0.5f}, true},
+      {"sunk into the ground's top voxel", {0, top, 0}, {0, top - 1.0f, 0}, false},
+      {"sunk into ground that has no voxel objects", {0, top, 0}, {0, top - 2.9f, 0}, false},
+      {"sunk on the edge between four columns", {0, top, 0}, {0.5f, top - 1.0f, 0.5f}, false},
+      {"under the bottom layer, where the rule would say water", {-4, 19.5f, 0}, {-4, 13.5f, 0}, false},
+      {"0.1 into the ground: beyond the tolerance", {0, top, 0}, {0.5f, top - 0.1f, 0}, false},
+      {"float error at the top face", {0, top, 0}, {0.5f, top - 0.00002f, 0}, true},
+      {"into a wall", {1.5f, top, 0}, {3.0f, top, 0}, false},
+      {"the centre on the wall's face", {1.5f, top, 0}, {2.5f, top, 0}, true},
+      {"the side against the wall, as walkers go along it", {1.5f, top, 0}, {2.3f, top, 0.2f}, true},
+      {"into a voxel only the objects know", {0, top, -0.8f}, {0, top, -2.0f}, false},
+      {"inside water", {-0.8f, top, 0}, {-2.0f, top, 0}, true},
+      {"a jump within the rise limit", {0, top, 0}, {0, top + 1.9f, 0}, true},
+      {"up a step, exactly on its top face", {0, top, 1.4f}, {0, top + 1.0f, 2.0f}, true},
+      {"a step half into the block", {0, top, 1.4f}, {0, top + 0.5f, 2.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(position->Teleport(c.from));
+    ASSERT_TRUE(PumpUntil([&] { return mover.Local()->transform.position == c.from; }));
+    PumpFor(15);  // time for the step to be within the move limits
+    const size_t refusedBefore = log_.CountStartingWith("mover: move from connection ");
+    mover.Local()->transform.position = c.to;
+    ASSERT_TRUE(PumpUntil([&] {
+      return body.transform.position == c.to || log_.CountStartingWith("mover: move from connection ") > refusedBefore;
+    }));
+    if (c.accepted) {
+      EXPECT_EQ(body.transform.position, c.to);
+      continue;
+    }
+    // Refused for the body, not the step; the owner is put back where the server has it.
+    EXPECT_EQ(body.transform.position, c.from);
+    EXPECT_NE(LastLineStartingWith("mover: move from connection ").find(") inside the solid voxel at ("),
+              std::string::npos);
+    EXPECT_TRUE(PumpUntil([&] { return mover.Local()->transform.position == c.from; }));
+  }
 }
 
 TEST_F(PositionTest, TeleportMovesTheOwnerAndItsMovesFromThereAreAccepted) {

@@ -1,9 +1,10 @@
 // Structures: the reseeded draw per column, the fit test and where a structure's voxels go.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Fnv1a.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/world/WorldRandom.h"
 #include "world/WorldFixture.h"
 
 namespace vox::test {
@@ -81,12 +82,25 @@ TEST_F(StructureTest, AColumnTriesOnItsHighestVoxelWhenTheDrawIsUnderTheChance) 
   EXPECT_EQ(At(6, 23, 6), nullptr);
 }
 
-TEST(StructureDrawTest, ColumnsXZAndZXDrawTheSameAndSeedZeroDrawsAlike) {
-  auto draw = [](int32_t x, int32_t z, int32_t seed) {
-    WorldRandom random;
-    random.Reseed(static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(seed) * static_cast<uint32_t>(z)));
-    return random.Value();
+TEST_F(StructureTest, TheDrawOfAColumnComesFromTheProductOfXSeedAndZ) {
+  auto draw = [&](int32_t x, int32_t z, int32_t seed) {
+    world_->terrain.settings.seed = seed;
+    return world_->StructureDraw(x, z);
   };
+  // Computed once from the reseeded generator; a change to the product, its wrapping or the
+  // generator changes every world's trees and fails here.
+  struct Case {
+    int32_t x, z, seed;
+    float expected;
+  };
+  const Case cases[] = {
+      {3, 11, 1337, 0.738064229f},
+      {-40, 7, 1337, 0.445637107f},
+      {70000, 65536, 1337, 0.546284318f},  // the product wraps past 2^32
+      {5, 0, 1337, 0.883310914f},          // a zero factor: the draw of seed 0
+  };
+  for (const Case& c : cases) EXPECT_EQ(draw(c.x, c.z, c.seed), c.expected) << c.x << " " << c.z;
+  // The product is symmetric in x and z, and any zero factor gives the same draw.
   EXPECT_EQ(draw(3, 11, 1337), draw(11, 3, 1337));
   EXPECT_EQ(draw(3, 11, 0), draw(-40, 7, 0));
   EXPECT_EQ(draw(0, 11, 1337), draw(5, 0, 1337));

@@ -1,11 +1,12 @@
 #include "game/session/DefaultVelocity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody.h"
 
 namespace vox {
 
 void DefaultVelocity::Start() {
-  if (auto* body = Object().GetComponent<VelocityBody>()) body->SetVelocity(velocity);
+  if (auto* body = Object().GetComponent<RigidBody>()) body->SetVelocity(velocity);
 }
 
 }  // namespace vox

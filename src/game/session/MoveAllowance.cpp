@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -33,6 +34,7 @@ MoveLimits MoveLimits::FromTuning(const Tuning& tuning) {
   ReadLimit(tuning, "maxRise", limits.maxRise);
   ReadLimit(tuning, "slack", limits.slack);
   ReadLimit(tuning, "maxMoveInterval", limits.maxMoveInterval);
+  ReadLimit(tuning, "solidTolerance", limits.solidTolerance);
   return limits;
 }
 
@@ -48,7 +50,7 @@ void MoveAllowance::Reset(double now) {
   riseBudget_ = limits_.slack;
 }
 
-MoveVerdict MoveAllowance::Judge(glm::vec3 from, glm::vec3 to, double now) {
+MoveVerdict MoveAllowance::Check(glm::vec3 from, glm::vec3 to, double now) const {
   const float dt = static_cast<float>(std::clamp(now - lastAccepted_, 0.0, static_cast<double>(limits_.maxMoveInterval)));
   const float horizontal = std::hypot(to.x - from.x, to.z - from.z);
   const float dy = to.y - from.y;
@@ -61,24 +63,38 @@ MoveVerdict MoveAllowance::Judge(glm::vec3 from, glm::vec3 to, double now) {
     std::string_view name;
     float step;
     float earned;
-    float* budget;
-    float left;
+    float budget;
   };
-  Direction directions[] = {
-      {"horizontal", horizontal, limits_.maxRunSpeed * dt, &horizontalBudget_, 0.0f},
-      {"fall", fall, limits_.maxFallSpeed * dt, &fallBudget_, 0.0f},
-      {"rise", rise, limits_.maxRise * riseShare, &riseBudget_, 0.0f},
+  const Direction directions[] = {
+      {"horizontal", horizontal, limits_.maxRunSpeed * dt, horizontalBudget_},
+      {"fall", fall, limits_.maxFallSpeed * dt, fallBudget_},
+      {"rise", rise, limits_.maxRise * riseShare, riseBudget_},
   };
   // Each step may use the limit earned since the last accepted move plus its budget; what is left
   // refills the budget.
-  for (Direction& d : directions) {
-    d.left = d.earned + *d.budget - d.step;
+  MoveVerdict verdict;
+  for (size_t i = 0; i < std::size(directions); ++i) {
+    const Direction& d = directions[i];
+    const float left = d.earned + d.budget - d.step;
     // Written so that a NaN step (never >= 0) is refused too.
-    if (!(d.left >= 0.0f)) return MoveVerdict{false, d.name, d.step, d.earned + *d.budget};
+    if (!(left >= 0.0f)) return MoveVerdict{false, d.name, d.step, d.earned + d.budget};
+    verdict.budgetsLeft[i] = std::min(limits_.slack, left);
   }
-  for (const Direction& d : directions) *d.budget = std::min(limits_.slack, d.left);
+  return verdict;
+}
+
+void MoveAllowance::Commit(const MoveVerdict& verdict, double now) {
+  if (!verdict.accepted) return;
+  horizontalBudget_ = verdict.budgetsLeft[0];
+  fallBudget_ = verdict.budgetsLeft[1];
+  riseBudget_ = verdict.budgetsLeft[2];
   lastAccepted_ = now;
-  return MoveVerdict{};
+}
+
+MoveVerdict MoveAllowance::Judge(glm::vec3 from, glm::vec3 to, double now) {
+  MoveVerdict verdict = Check(from, to, now);
+  Commit(verdict, now);
+  return verdict;
 }
 
 }  // namespace vox

@@ -12,7 +12,9 @@
 // one slack. The time a move may claim is capped at maxMoveInterval, so a client that paused (or
 // held its moves back) cannot jump far in one move.
 //
-// Pure arithmetic on server time; the caller keeps the position and sends corrections.
+// Pure arithmetic on server time; the caller keeps the position and sends corrections. A caller
+// with tests of its own (where the move ends) asks Check first and Commits only a move that
+// passes them all, so a move refused for any reason changes nothing here.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -27,6 +29,9 @@ struct MoveLimits {
   float maxRise = 2.0f;          // upward units per move interval
   float slack = 1.0f;            // jitter budget of each direction, in units
   float maxMoveInterval = 1.0f;  // the most time one move may claim, in seconds
+  // How far the ends of a body may reach into a solid voxel (float error at a face), in units.
+  // Not a limit of the step: NetworkPosition tests where the move ends with it.
+  float solidTolerance = 0.05f;
 
   // The "NetworkPosition" values of the tuning file.
   static MoveLimits FromTuning(const Tuning& tuning);
@@ -37,6 +42,8 @@ struct MoveVerdict {
   std::string_view direction;  // of the first limit broken: "horizontal", "fall" or "rise"
   float step = 0.0f;           // the step in that direction
   float allowed = 0.0f;        // what that direction allowed
+  // Accepted: what the budgets of horizontal, fall and rise become when the move is committed.
+  float budgetsLeft[3] = {0.0f, 0.0f, 0.0f};
 };
 
 class MoveAllowance {
@@ -45,9 +52,13 @@ class MoveAllowance {
   // moveInterval: how often the owner sends its position (the rise limit is per interval).
   MoveAllowance(const MoveLimits& limits, float moveInterval, double now);
 
-  // Judges the step from -> to at server time `now`. An accepted step spends the budgets and
-  // becomes the reference time of the next; a refused one changes nothing. A non-finite `to` is
+  // Judges the step from -> to at server time `now`, changing nothing. A non-finite `to` is
   // refused (every comparison with it fails).
+  MoveVerdict Check(glm::vec3 from, glm::vec3 to, double now) const;
+  // Takes an accepted verdict of Check at the same `now`: its step spends the budgets and `now`
+  // becomes the reference time of the next move. A refused verdict changes nothing.
+  void Commit(const MoveVerdict& verdict, double now);
+  // Check, then Commit.
   MoveVerdict Judge(glm::vec3 from, glm::vec3 to, double now);
 
   // A move the server made itself (spawn, teleport): the time counts from now, budgets full.

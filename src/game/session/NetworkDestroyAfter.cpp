@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/ServerReplication.h"
@@ -39,7 +40,7 @@ void DestroyAfter::DestroyNow() { GetScene().Destroy(Object()); }
 void NetworkOnDestroyFix::OnNetworkDestroy() {
   if (IsServer()) return;
   if (!Object().SendMessage("OnDestroy")) {
-    spdlog::warn("{}: no component handles OnDestroy", Object().name);
+    spdlog::warn("{}: no component handles OnDestroy", LogText(Object().name));
   }
 }
 

@@ -4,10 +4,13 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
 #include "engine/net/SyncFields.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"
+#include "game/session/SolidCells.h"
 
 namespace vox {
 
@@ -82,18 +85,57 @@ void NetworkPosition::SendMove() {
 void NetworkPosition::CmdMove(glm::vec3 position) { CmdMoveCall::Send(*this, position); }
 
 void NetworkPosition::DoMove(glm::vec3 position) {
-  glm::vec3 from = Object().transform.position;
-  MoveVerdict verdict = allowance_.Judge(from, position, GetScene().clock.time);
-  if (verdict.accepted) {
-    Object().transform.position = position;
+  const glm::vec3 from = Object().transform.position;
+  const double now = GetScene().clock.time;
+  // Debug, not a warning: a laggy client can have a move refused every tick, and a hostile one
+  // thousands a second; the reason is only put into words when it is logged.
+  auto refuse = [&](auto&& reason) {
+    if (spdlog::should_log(spdlog::level::debug)) {
+      NetConnection* owner = ConnectionToClient();
+      spdlog::debug("{}: move from {} refused: {}; corrected to ({}, {}, {})", LogText(Object().name),
+                    owner != nullptr ? owner->ToString() : std::string("no owner"), reason(), from.x, from.y, from.z);
+    }
+    SendCorrection();
+  };
+  // The step first: it is plain arithmetic, and only a plausible step (one near the server's
+  // position) is worth looking up in the world.
+  const MoveVerdict verdict = allowance_.Check(from, position, now);
+  if (!verdict.accepted) {
+    refuse([&] { return fmt::format("{} step {:.3f} > {:.3f}", verdict.direction, verdict.step, verdict.allowed); });
     return;
   }
-  // Debug, not a warning: a laggy client can have a move refused every tick.
-  NetConnection* owner = ConnectionToClient();
-  spdlog::debug("{}: move from {} refused: {} step {:.3f} > {:.3f}; corrected to ({}, {}, {})", Object().name,
-                owner != nullptr ? owner->ToString() : std::string("no owner"), verdict.direction, verdict.step,
-                verdict.allowed, from.x, from.y, from.z);
-  SendCorrection();
+  if (const std::optional<CellKey> solid = SolidCellUnderBody(position)) {
+    refuse([&] {
+      return fmt::format("body at ({}, {}, {}) inside the solid voxel at ({}, {}, {})", position.x, position.y,
+                         position.z, solid->x, solid->y, solid->z);
+    });
+    return;
+  }
+  allowance_.Commit(verdict, now);
+  Object().transform.position = position;
+}
+
+std::optional<CellKey> NetworkPosition::SolidCellUnderBody(glm::vec3 position) const {
+  const Collider* body = nullptr;
+  for (const Component* component : Object().Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component);
+    if (collider != nullptr && !collider->isTrigger) {
+      body = collider;
+      break;
+    }
+  }
+  if (body == nullptr) return std::nullopt;  // nothing of it collides
+  // Its centre line at the new position: across from the collider's centre offset (exact for a
+  // centre on a face), up and down from its bounds where it is now.
+  const Aabb bounds = body->Bounds();
+  const glm::dvec3 to(position);
+  const double here = Object().transform.position.y;
+  const double tolerance = limits.solidTolerance;
+  const BodyLine line{.x = to.x + static_cast<double>(body->center.x),
+                      .z = to.z + static_cast<double>(body->center.z),
+                      .bottom = to.y + (static_cast<double>(bounds.min.y) - here) + tolerance,
+                      .top = to.y + (static_cast<double>(bounds.max.y) - here) - tolerance};
+  return SolidCells(GetScene()).SolidCellOn(line);
 }
 
 void NetworkPosition::ApplyCorrection(glm::vec3 position) {

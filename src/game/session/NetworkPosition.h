@@ -9,19 +9,24 @@
 // A player's position comes from its owner: the owner's client moves its own copy and, every
 // tickRate seconds, sends it with CmdMove when it moved by 0.00001 or more since the last one sent
 // (unreliable channel: a lost move is superseded by the next). The server accepts a move when the
-// step is plausible (MoveAllowance); otherwise the transform keeps the server's position and the
-// owner gets it back with TargetCorrect. The owner ignores the server's position updates (they
-// are its own moves coming back, older than where it is now) and takes only corrections and the
-// initial state. Server code moves a player with Teleport, which also tells the owner and starts
+// step is plausible (MoveAllowance) and the body does not end inside a solid voxel the server
+// knows (SolidCells, with limits.solidTolerance for float error at faces); otherwise the
+// transform keeps the server's position and the owner gets it back with TargetCorrect. Each
+// refusal is one debug line. The owner ignores the server's position updates (they are its own
+// moves coming back, older than where it is now) and takes only corrections and the initial
+// state. Server code moves a player with Teleport, which also tells the owner and starts
 // the allowance afresh; a transform changed directly is found at the owner's next move, which is
 // then refused and corrected.
 //
 // On a host the host's own player is the shared server object: its moves are made on the
 // server's transform in this process and trusted, so no command is sent for it.
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "engine/net/NetworkBehaviour.h"
 #include "game/session/MoveAllowance.h"
+#include "game/world/Terrain.h"
 
 namespace vox {
 
@@ -58,6 +63,10 @@ class NetworkPosition : public NetworkBehaviour {
 
  private:
   void SendCorrection();
+  // Server: a solid cell that the body would stand in at `position` (SolidCells: the upright
+  // centre line of the object's first collider that is not a trigger, its ends `solidTolerance`
+  // in from the collider's bottom and top); nullopt when there is none, or no such collider.
+  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
 
   MoveAllowance allowance_;
   glm::vec3 lastSent_{0.0f};  // owner's client: the position of the last move sent

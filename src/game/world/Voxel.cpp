@@ -75,13 +75,17 @@ Chunk* Voxel::AssociatedChunk() const {
 
 void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
 
-void Voxel::OnDestroy() {
+void Voxel::OnDestroy() { LeaveRegistry(); }
+
+void Voxel::LeaveRegistry() {
   WorldRegistry& registry = WorldRegistry::Of(GetScene());
   if (registry.voxels.find(cell_) == this) registry.voxels.erase(cell_);
 }
 
 bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
-  static const HandlerTable<Voxel> kHandlers{{"Recover", &Voxel::Recover}};
+  // "OnDestroy": the cleanup a destroy handler runs, for a dispatch at the moment the network
+  // destroys the voxel (NetworkOnDestroyFix) rather than at the end of the frame.
+  static const HandlerTable<Voxel> kHandlers{{"Recover", &Voxel::Recover}, {"OnDestroy", &Voxel::LeaveRegistry}};
   return kHandlers.Call(*this, name, args) || NetworkBehaviour::CallHandler(name, args);
 }
 

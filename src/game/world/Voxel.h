@@ -98,6 +98,10 @@ class Voxel final : public NetworkBehaviour {
  private:
   void Break(WorldGenerator& generator);
   void FindChunk(const WorldRegistry& registry);
+  // Takes the voxel's entry out of the scene's registry when the entry is this voxel's (a voxel
+  // made since in the same cell keeps its own). Run on destruction, and as the handler
+  // "OnDestroy" when the network destroys the voxel; a second run finds nothing to do.
+  void LeaveRegistry();
 
   CellKey cell_{};
   uint32_t shared_ = 0;

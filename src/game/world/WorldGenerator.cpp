@@ -302,14 +302,17 @@ void WorldGenerator::TrimHeightMemo() {
 
 // ---- structures ----
 
+float WorldGenerator::StructureDraw(int32_t x, int32_t z) {
+  WorldRandom& random = GetScene().Service<WorldRandom>();
+  random.Reseed(static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(terrain.settings.seed) *
+                                     static_cast<uint32_t>(z)));
+  return random.Value();
+}
+
 void WorldGenerator::TryStructureAt(int32_t x, int32_t z) {
   const TerrainSettings& s = terrain.settings;
-  WorldRandom& random = GetScene().Service<WorldRandom>();
-  const int32_t drawSeed = static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(s.seed) *
-                                                static_cast<uint32_t>(z));
   for (const StructureSpawnInfo& entry : structures) {
-    random.Reseed(drawSeed);
-    if (random.Value() > entry.probability) continue;
+    if (StructureDraw(x, z) > entry.probability) continue;
     Voxel* highest = nullptr;
     int32_t j = s.top;
     for (; j >= s.bottom; --j) {

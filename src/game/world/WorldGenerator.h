@@ -89,7 +89,11 @@ class WorldGenerator : public Component {
   void ShowColumn(int32_t x, int32_t z);
 
   // ---- structures (server) ----
-  // The reseeded draw for every spawn entry, then the fit test on the column's highest voxel.
+  // The column's draw, uniform in [0, 1]: the scene's WorldRandom reseeded with x * seed * z
+  // (32-bit wrapping) and its first value. The same for every spawn entry of the column.
+  float StructureDraw(int32_t x, int32_t z);
+  // For every spawn entry whose probability the draw does not exceed, the fit test on the
+  // column's highest voxel.
   void TryStructureAt(int32_t x, int32_t z);
   bool CanFitStructureAt(const Structure& structure, int32_t x, int32_t y, int32_t z) const;
   void SpawnStructureAt(const Structure* structure, int32_t x, int32_t y, int32_t z, GameObject* parent);
