@@ -46,7 +46,8 @@ bool NetworkServer::Listen(const ServerConfig& config, std::string& error) {
     return false;
   }
   config_ = config;
-  config_.maxConnections = std::clamp(config.maxConnections, 1, static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) - kSpareSlots);
+  const int mostConnections = static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID) - kSpareSlots;
+  config_.maxConnections = std::clamp(config.maxConnections, 1, mostConnections);
   host_ = enet_host_create(&address, static_cast<size_t>(config_.maxConnections + kSpareSlots), kChannelCount, 0, 0);
   if (host_ == nullptr) {
     error = "cannot listen on UDP port " + std::to_string(config.port);
@@ -179,11 +180,14 @@ void NetworkServer::CloseUnauthenticated() {
   lastTimeoutCheck_ = now;
   strangerLog_.Tick();
   if (config_.limits.loginTimeout <= 0.0) return;
-  const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.limits.loginTimeout));
+  const auto timeout =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config_.limits.loginTimeout));
   for (auto& connection : connections_) {
-    if (connection->isAuthenticated || !connection->IsOpen() || dynamic_cast<EnetConnection*>(connection.get()) == nullptr) continue;
+    const bool remote = dynamic_cast<EnetConnection*>(connection.get()) != nullptr;
+    if (connection->isAuthenticated || !connection->IsOpen() || !remote) continue;
     if (now - connection->OpenedAt() < timeout) continue;
-    strangerLog_.Info("{} did not log in within {:g} s; closing it", connection->ToString(), config_.limits.loginTimeout);
+    strangerLog_.Info("{} did not log in within {:g} s; closing it", connection->ToString(),
+                      config_.limits.loginTimeout);
     connection->Disconnect(DisconnectReason::NoLogin);
   }
 }

@@ -403,7 +403,8 @@ void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) 
   call.Deserialize(reader);
   NetworkIdentity* identity = Find(call.netId);
   if (identity == nullptr) {
-    connection.Log().Warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(), call.netId);
+    connection.Log().Warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(),
+                          call.netId);
     return;
   }
   const RemoteMethod* method = nullptr;
@@ -413,14 +414,14 @@ void ServerReplication::OnCommand(NetConnection& connection, NetReader& reader) 
     return;
   }
   connection.Log().Warn("command {:#x} from {}: no such command on {}; dropped", call.key, connection.ToString(),
-               identity->Object().name);
+                        identity->Object().name);
 }
 
 void ServerReplication::RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
                                    NetReader& arguments) {
   if (identity.connectionToClient != &sender) {
     sender.Log().Warn("command {} from {} for {}, which it does not own; dropped", method.name, sender.ToString(),
-                 identity.Object().name);
+                      identity.Object().name);
     return;
   }
   const RemoteMethod* found = nullptr;
