@@ -25,6 +25,7 @@
 #include "engine/net/SyncFields.h"
 #include "support/FloatBits.h"
 #include "support/LogCapture.h"
+#include "support/TrustingNetworkManager.h"
 #include "support/Pump.h"
 
 namespace vox {
@@ -161,7 +162,7 @@ class ReplicationTest : public ::testing::Test {
   Peer MakePeer() {
     Peer peer;
     peer.scene->templates = &Templates();
-    peer.manager = &peer.scene->CreateObject("NetworkManager").AddComponent<NetworkManager>();
+    peer.manager = &peer.scene->CreateObject("NetworkManager").AddComponent<test::TrustingNetworkManager>();
     return peer;
   }
   // A client that connects, marks itself ready and gets a "Thing" player object at `position`.
@@ -183,7 +184,6 @@ class ReplicationTest : public ::testing::Test {
     for (NetConnection* c : server_.manager->Server().Connections()) {
       if (c->isReady && server_.manager->ServerObjects().PlayerObjects(*c).empty()) {
         GameObject* player = Templates().Instantiate(*server_.scene, Templates().Find("Thing")->assetId, position);
-        c->isAuthenticated = true;  // what a game's login does: commands are taken from here on
         server_.manager->ServerObjects().AddPlayerForConnection(*c, *player);
         break;
       }

@@ -127,7 +127,12 @@ TEST_F(HostilePeerTest, MessagesTheConnectionsStateDoesNotAllowAreRefusedAtOnce)
   // A player request before any login: the popup that says so.
   attacker.Send(FrameOf(AddPlayerMsg{}));
   ASSERT_TRUE(PumpUntil([&] { return log_.Has("AddPlayer: not in lobby" + name); }));
-  // Ready walks every spawned object: once, never again.
+  // Ready walks every spawned object: not before the login, and once after it.
+  attacker.Send(FrameOf(ReadyMsg{}));
+  ASSERT_TRUE(PumpUntil([&] { return log_.Has("message type " + std::to_string(ReadyMsg::MsgId) + " from " + name +
+                                              " before its login; refused"); }));
+  EXPECT_FALSE(connection->isReady);
+  attacker.Send(FrameOf(LoginMsg{"mallory"}));
   attacker.Send(FrameOf(ReadyMsg{}));
   ASSERT_TRUE(PumpUntil([&] { return connection->isReady; }));
   attacker.Send(Frames(ReadyMsg::MsgId, 3));

@@ -17,6 +17,7 @@
 #include "game/world/Voxel.h"
 #include "game/world/WorldRegistry.h"
 #include "support/LogCapture.h"
+#include "support/TrustingNetworkManager.h"
 #include "support/Pump.h"
 
 namespace vox {
@@ -84,7 +85,7 @@ class OnDestroyFixTest : public ::testing::Test {
   Peer MakePeer() {
     Peer peer;
     peer.scene->templates = &Templates();
-    peer.manager = &peer.scene->CreateObject("NetworkManager").AddComponent<NetworkManager>();
+    peer.manager = &peer.scene->CreateObject("NetworkManager").AddComponent<test::TrustingNetworkManager>();
     return peer;
   }
   void SetUp() override {

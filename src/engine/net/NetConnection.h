@@ -44,6 +44,8 @@ class NetConnection {
 
   // Set by the server when the client says it is ready for spawned objects.
   bool isReady = false;
+  // Set by the server's replication when it spawns an object owned by this connection.
+  bool ownsObjects = false;
   // Set by the game when it accepts the connection's login. Messages registered for
   // authenticated connections only are refused before it (MessageHandlers).
   bool isAuthenticated = false;

@@ -51,16 +51,20 @@ void NetworkManager::WireServer() {
     // objects go, and the connection leaves every observer set.
     serverObjects_->OnConnectionLost(connection);
   };
-  server_.handlers.Register(ReadyMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
-    ReadyMsg message;
-    message.Deserialize(reader);
-    // Being made ready walks every spawned object: once per connection.
-    if (connection.isReady) {
-      connection.Log().Info("{} said it is ready again; refused", connection.ToString());
-      return;
-    }
-    OnServerReady(connection);
-  });
+  // Being made ready walks every spawned object and starts sending what the connection may see:
+  // only after its login, and once.
+  server_.handlers.Register(
+      ReadyMsg::MsgId,
+      [this](NetConnection& connection, NetReader& reader) {
+        ReadyMsg message;
+        message.Deserialize(reader);
+        if (connection.isReady) {
+          connection.Log().Info("{} said it is ready again; refused", connection.ToString());
+          return;
+        }
+        OnServerReady(connection);
+      },
+      Admission::Authenticated);
   server_.handlers.Register(AddPlayerMsg::MsgId, [this](NetConnection& connection, NetReader& reader) {
     AddPlayerMsg message;
     message.Deserialize(reader);

@@ -50,6 +50,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->isServer = true;
   identity->server = this;
   identity->connectionToClient = owner;
+  if (owner != nullptr) owner->ownsObjects = true;
   spawned_.insert(*identity);
   // The behaviours start with the object held out of the dirty list (dirtyQueued): what they
   // change before and while they start goes out with the spawn itself, which carries every
@@ -155,9 +156,13 @@ void ServerReplication::OnConnectionLost(NetConnection& connection) {
     for (NetworkIdentity* identity : players) Destroy(identity->Object());
     players_.erase(&connection);
   }
-  for (NetworkIdentity* identity : spawned_) {
-    identity->observers.erase(&connection);
-    if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
+  // Only a ready connection observes objects, and only an owner is named by them: the many
+  // connections that come and go without either (never logged in) cost no walk of everything.
+  if (connection.isReady || connection.ownsObjects) {
+    for (NetworkIdentity* identity : spawned_) {
+      identity->observers.erase(&connection);
+      if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
+    }
   }
   if (localConnection_ == &connection) SetLocalClient(nullptr, nullptr);
 }
