@@ -100,7 +100,7 @@ void Run(benchmark::State& state, const std::vector<uint8_t>& packet, bool ready
 }
 
 void BM_Refused_UnknownType(benchmark::State& state) { Run(state, Packet(UnknownMsg{}), false, false); }
-void BM_Refused_ReadyAgain(benchmark::State& state) { Run(state, Packet(ReadyMsg{}), true, false); }
+void BM_Refused_ReadyAgain(benchmark::State& state) { Run(state, Packet(ReadyMsg{}), true, true); }
 void BM_Refused_CommandBeforeLogin(benchmark::State& state) {
   CommandMsg command;
   command.netId = 1;
