@@ -268,8 +268,8 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
   // Around the flat ground (cells up to y 22, the bottom layer at 19): a wall two cells high at
   // x 3, a block one high at z 2, a pool of water at x -2, a column at x -4 that is water down to
   // the bottom layer and, after the chunks are shown, a wood voxel at z -2 that only exists as an
-  // object (a structure's, which the world's rule does not know). The capsule is 0.4 wide and 1.8
-  // high; its ends may reach 0.05 into a voxel.
+  // object (a structure's, which the world's rule does not know). The capsule has a radius of 0.4
+  // and is 1.8 high; it may reach 0.05 into a voxel on every side.
   WorldGenerator& world = *server_.session->World();
   for (int32_t y : {23, 24}) world.SetModified(CellKey{3, y, 0}, VoxelKind::Stone);
   world.SetModified(CellKey{0, 23, 2}, VoxelKind::Stone);
@@ -301,13 +301,20 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
       {"0.1 into the ground: beyond the tolerance", {0, top, 0}, {0.5f, top - 0.1f, 0}, false},
       {"float error at the top face", {0, top, 0}, {0.5f, top - 0.00002f, 0}, true},
       {"into a wall", {1.5f, top, 0}, {3.0f, top, 0}, false},
-      {"the centre on the wall's face", {1.5f, top, 0}, {2.5f, top, 0}, true},
-      {"the side against the wall, as walkers go along it", {1.5f, top, 0}, {2.3f, top, 0.2f}, true},
+      {"the centre on the wall's face", {1.5f, top, 0}, {2.5f, top, 0}, false},
+      {"the side 0.3 into the wall", {1.5f, top, 0}, {2.4f, top, 0.2f}, false},
+      {"the side touching the wall's face", {1.5f, top, 0}, {2.1f, top, 0.2f}, true},
+      {"the side within the tolerance of the wall", {1.5f, top, 0}, {2.14f, top, 0.2f}, true},
+      {"the round side past the block's corner", {1.0f, top, 0.5f}, {0.8f, top, 1.2f}, true},
+      {"the side 0.3 into the block beside it", {0, top, 0.5f}, {0, top, 1.4f}, false},
       {"into a voxel only the objects know", {0, top, -0.8f}, {0, top, -2.0f}, false},
       {"inside water", {-0.8f, top, 0}, {-2.0f, top, 0}, true},
       {"a jump within the rise limit", {0, top, 0}, {0, top + 1.9f, 0}, true},
-      {"up a step, exactly on its top face", {0, top, 1.4f}, {0, top + 1.0f, 2.0f}, true},
-      {"a step half into the block", {0, top, 1.4f}, {0, top + 0.5f, 2.0f}, false},
+      {"up a step, exactly on its top face", {0, top, 1.0f}, {0, top + 1.0f, 2.0f}, true},
+      {"a step half into the block", {0, top, 1.0f}, {0, top + 0.5f, 2.0f}, false},
+      {"on the block's edge, the centre over the lower column", {0, top + 1.0f, 2.0f}, {0, top + 1.0f, 2.8f}, true},
+      {"down past the block, its side 0.3 in", {0, top + 1.0f, 2.0f}, {0, top, 2.6f}, false},
+      {"down past the block, its side clear", {0, top + 1.0f, 2.0f}, {0, top, 2.9f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "game/session/NetworkPosition.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
 #include "engine/net/SyncFields.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"
 #include "game/session/SolidCells.h"
@@ -125,17 +128,24 @@ std::optional<CellKey> NetworkPosition::SolidCellUnderBody(glm::vec3 position) c
     }
   }
   if (body == nullptr) return std::nullopt;  // nothing of it collides
-  // Its centre line at the new position: across from the collider's centre offset (exact for a
-  // centre on a face), up and down from its bounds where it is now.
+  // Its capsule at the new position: across from the collider's centre offset (exact for a centre
+  // on a face), up and down from its bounds where it is now, `solidTolerance` smaller on every
+  // side. A body of another kind, or a capsule no wider than the tolerance, is its centre line.
   const Aabb bounds = body->Bounds();
   const glm::dvec3 to(position);
   const double here = Object().transform.position.y;
   const double tolerance = limits.solidTolerance;
-  const BodyLine line{.x = to.x + static_cast<double>(body->center.x),
-                      .z = to.z + static_cast<double>(body->center.z),
-                      .bottom = to.y + (static_cast<double>(bounds.min.y) - here) + tolerance,
-                      .top = to.y + (static_cast<double>(bounds.max.y) - here) - tolerance};
-  return SolidCells(GetScene()).SolidCellOn(line);
+  const double bottom = to.y + (static_cast<double>(bounds.min.y) - here) + tolerance;
+  const double top = to.y + (static_cast<double>(bounds.max.y) - here) - tolerance;
+  const auto* capsule = dynamic_cast<const CapsuleCollider*>(body);
+  const double width = capsule != nullptr ? static_cast<double>(capsule->radius) - tolerance : 0.0;
+  const double radius = std::clamp(width, 0.0, std::max((top - bottom) * 0.5, 0.0));
+  const BodyCapsule capsuleThere{.x = to.x + static_cast<double>(body->center.x),
+                                 .z = to.z + static_cast<double>(body->center.z),
+                                 .bottom = bottom + radius,
+                                 .top = top - radius,
+                                 .radius = radius};
+  return SolidCells(GetScene()).SolidCellIn(capsuleThere);
 }
 
 void NetworkPosition::ApplyCorrection(glm::vec3 position) {

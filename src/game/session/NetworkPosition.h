@@ -63,9 +63,10 @@ class NetworkPosition : public NetworkBehaviour {
 
  private:
   void SendCorrection();
-  // Server: a solid cell that the body would stand in at `position` (SolidCells: the upright
-  // centre line of the object's first collider that is not a trigger, its ends `solidTolerance`
-  // in from the collider's bottom and top); nullopt when there is none, or no such collider.
+  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
+  // first collider that is not a trigger, a capsule judged by its width and height less
+  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
+  // far in from its bottom and top); nullopt when there is none, or no such collider.
   std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
 
   MoveAllowance allowance_;

@@ -9,12 +9,12 @@
 // sunk a few units into the ground would stand among no voxels at all. Below the bottom layer the
 // ground counts as solid, as the world treats it. Without a generator only the voxel objects count.
 //
-// A body is judged by its upright centre line (BodyLine), the way the world's own rules give a
-// body room: a new character is put in a column whose cells above the feet are air, and the bots'
-// walker keeps the column of its centre clear, so the side of its capsule may reach into the wall
-// beside it as it walks along it or steps down past a ledge. The line counts where it passes
-// through the inside of the solid: touching a face does not (feet on a top face, a head under a
-// ceiling, a line on the face of a wall).
+// A body is judged as the upright capsule it is (BodyCapsule): it is inside the solid where the
+// capsule overlaps the inside of a solid cell. Touching a face does not count (feet on a top face,
+// a head under a ceiling, a side against a wall), and the capsule's round ends and sides pass a
+// block's edge or corner that its bounding box would meet. A capsule of radius 0 is its centre
+// line; on a face between columns that line is inside only where the cells of both (of all four,
+// on an edge) are solid.
 #include <cstdint>
 #include <optional>
 
@@ -26,12 +26,15 @@ class Scene;
 class WorldGenerator;
 class WorldRegistry;
 
-// A vertical line at (x, z) from `bottom` to `top`.
-struct BodyLine {
+// An upright capsule: the points within `radius` of the vertical segment at (x, z) from `bottom`
+// to `top` (its core; the capsule reaches `radius` below and above it). A negative radius counts
+// as 0.
+struct BodyCapsule {
   double x = 0.0;
   double z = 0.0;
   double bottom = 0.0;
   double top = 0.0;
+  double radius = 0.0;
 };
 
 class SolidCells {
@@ -42,11 +45,10 @@ class SolidCells {
   // Whether a body may not stand in the cell.
   bool IsSolid(const CellKey& cell) const;
 
-  // A solid cell the line passes through the inside of, nullopt when it passes through none. On
-  // a face between columns the line is inside only where the cells of both (of all four, on an
-  // edge) are solid. A line that is not finite or lies beyond the 32-bit cells is never clear:
-  // the answer is then its lowest cell clamped into that range.
-  std::optional<CellKey> SolidCellOn(const BodyLine& line) const;
+  // A solid cell whose inside the capsule overlaps, nullopt when it overlaps none. A capsule that
+  // is not finite or reaches beyond the 32-bit cells is never clear: the answer is then the cell
+  // of its core's bottom clamped into that range.
+  std::optional<CellKey> SolidCellIn(const BodyCapsule& body) const;
 
  private:
   const WorldRegistry& registry_;

@@ -1,9 +1,10 @@
 #pragma once
 // Scenario mine: breaks the voxel in front of and below the bot (the top voxel of the next column,
 // never water or the bottom layer), holding "MouseL" while its look ray is on that voxel, then
-// walks onto the item drop it left so the server's pickup takes it, and picks the next voxel a
-// little to the side. Prints `mined` when a voxel it hit is gone and `picked` when an item's total
-// in the inventory rose.
+// walks to the middle of the column of the item drop it left (down into the hole, where the drop
+// usually lies) so the server's pickup takes it, and picks the next voxel a little to the side.
+// Prints `mined` when a voxel it hit is gone and `picked` when an item's total in the inventory
+// rose.
 #include <cstdint>
 #include <map>
 #include <optional>

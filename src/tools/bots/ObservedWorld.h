@@ -16,6 +16,13 @@ class Scene;
 class Voxel;
 class WorldRegistry;
 
+// The size of a walking body: the radius of its footprint around its centre line and its height
+// above the feet.
+struct BodySize {
+  float radius = 0.0f;
+  float height = 0.0f;
+};
+
 class ObservedWorld {
  public:
   // bottom: the lowest layer of the world (never broken); top: no voxel stands above it.
@@ -26,18 +33,30 @@ class ObservedWorld {
   // The column (whole x, z) a point stands in.
   static CellKey ColumnOf(glm::vec3 point);
 
-  // Where feet now at height `feet` would stand in the column of `point`: the top face of the
-  // highest solid (not walk-through) voxel of that column whose top is at most one unit above
-  // the feet, when the two cells above it hold no voxel at all (room for the body, and no water).
-  // Nothing when the column has no such voxel in view, a wall, an overhang or water.
-  std::optional<float> GroundFor(glm::vec3 point, float feet) const;
-  // The voxel GroundFor stands on, under the same rule; also refuses the bottom layer when
-  // `breakableOnly` is set.
+  // The voxel that feet now at height `feet` would stand on in the column of `point`: the highest
+  // solid (not walk-through) voxel of that column whose top is at most one unit above the feet,
+  // when the two cells above it hold no voxel at all (room for the body, and no water). Nothing
+  // when the column has no such voxel in view, a wall, an overhang or water; also nothing for the
+  // bottom layer when `breakableOnly` is set.
   Voxel* GroundVoxel(glm::vec3 point, float feet, bool breakableOnly) const;
+  // Where a body of `size` whose feet are now at height `feet` stands with its centre line at
+  // `point`: on the highest ground under any part of its footprint (the circle of size.radius
+  // around the centre; a column it only touches does not count). Every column of the footprint
+  // needs in view a solid voxel whose top is at most one unit above the feet, nothing above that
+  // voxel up to the body's top (the greater of the feet and that height, plus size.height), and
+  // no water over it. Nothing when a column fails: a wall or an overhang under the footprint,
+  // water, a column not in view, or a radius of 16 or more.
+  std::optional<float> StandingHeight(glm::vec3 point, float feet, BodySize size) const;
 
   int32_t Bottom() const { return bottom_; }
 
  private:
+  // The highest voxel in view in the column at or below cell row `highest` (clamped to the
+  // world's layers), the row it is in; nullptr when the column has none.
+  Voxel* TopVoxelFrom(int32_t x, int32_t z, float highest) const;
+  // Whether the column's rows `from` to `to` hold no voxel (rows above the world's top never do).
+  bool ColumnClear(int32_t x, int32_t z, int32_t from, int32_t to) const;
+
   WorldRegistry& registry_;
   int32_t bottom_;
   int32_t top_;
