@@ -133,6 +133,24 @@ TEST_F(AdmissionTest, ACharacterFileWithAValueNoPlayCanMakeIsRefusedAndLeftAlone
   EXPECT_TRUE(PumpUntil([&] { return again.Local() != nullptr; }));
 }
 
+TEST_F(AdmissionTest, ACharacterSavedInsideTheGroundStartsOnItsSurface) {
+  // A save from before moves into voxels were refused: 10 units down, under the bottom layer.
+  CharacterRecord record = MadeByTheServer("mole");
+  const glm::vec3 surface = record.position;
+  record.position.y = surface.y - 10.0f;
+  Put(CharacterFilePath("mole"), CharacterFile::Write(record));
+
+  Peer& client = Client("mole");
+  ASSERT_TRUE(PumpUntil([&] { return client.Local() != nullptr; }));
+  Player* player = PlayerObject("mole");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Object().transform.position, surface);
+  EXPECT_EQ(log_.CountStartingWith("mole was saved inside the solid voxel at ("), 1u);
+  // From there it moves as anyone does.
+  client.Local()->transform.position = surface + glm::vec3(0.5f, 0.0f, 0.0f);
+  ASSERT_TRUE(PumpUntil([&] { return player->Object().transform.position.x == surface.x + 0.5f; }));
+}
+
 TEST_F(AdmissionTest, APlayerWhoseObjectCannotBeSentGetsThePopup) {
   tuning_.Set("maxListSlots", "100000");  // the file's check lets it through: the spawn cannot
   CharacterRecord record = MadeByTheServer("hoarder");

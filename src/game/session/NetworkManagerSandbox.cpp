@@ -17,6 +17,7 @@
 #include "game/persistence/DataFolderLock.h"
 #include "game/persistence/Database.h"
 #include "game/session/Characters.h"
+#include "game/session/NetworkPosition.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"
 #include "game/session/WorldAssets.h"
@@ -313,6 +314,7 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
   } catch (const std::exception& error) {
     spdlog::error("character {} cannot be loaded or created: {}", name, LogText(error.what()));
   }
+  if (player != nullptr) LiftOutOfSolid(*player);
   bool added = player != nullptr && ServerObjects().AddPlayerForConnection(connection, *player);
   if (player != nullptr && !added) {
     // The layer has destroyed the object: a player that never gets its object would wait forever.
@@ -323,6 +325,18 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
     ClientSendPopup(connection, "AddPlayer: failed to load or create", true);
   }
   lobby.erase(&connection);
+}
+
+void NetworkManagerSandbox::LiftOutOfSolid(GameObject& player) {
+  auto* body = player.GetComponent<NetworkPosition>();
+  if (world_ == nullptr || body == nullptr) return;
+  const glm::vec3 at = player.transform.position;
+  const std::optional<CellKey> solid = body->SolidCellUnderBody(at);
+  if (!solid) return;
+  const glm::vec3 surface = world_->SurfaceStart(at);
+  spdlog::warn("{} was saved inside the solid voxel at ({}, {}, {}); starts on the surface at ({}, {}, {})",
+               player.name, solid->x, solid->y, solid->z, surface.x, surface.y, surface.z);
+  player.transform.position = surface;
 }
 
 void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {

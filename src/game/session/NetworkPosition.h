@@ -51,6 +51,12 @@ class NetworkPosition : public NetworkBehaviour {
   // there on. False (and nothing changed) for a non-finite position or on a client's copy.
   bool Teleport(glm::vec3 position);
 
+  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
+  // first collider that is not a trigger, a capsule judged by its width and height less
+  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
+  // far in from its bottom and top); nullopt when there is none, or no such collider.
+  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
+
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
   const RemoteMethodTable* RemoteMethods() const override;
@@ -63,11 +69,6 @@ class NetworkPosition : public NetworkBehaviour {
 
  private:
   void SendCorrection();
-  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
-  // first collider that is not a trigger, a capsule judged by its width and height less
-  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
-  // far in from its bottom and top); nullopt when there is none, or no such collider.
-  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
 
   MoveAllowance allowance_;
   glm::vec3 lastSent_{0.0f};  // owner's client: the position of the last move sent
@@ -77,6 +78,12 @@ class NetworkPosition : public NetworkBehaviour {
 class NetworkName : public NetworkBehaviour {
  public:
   NetworkName() { channel = kChannelUnreliable; }
+  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
+  // first collider that is not a trigger, a capsule judged by its width and height less
+  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
+  // far in from its bottom and top); nullopt when there is none, or no such collider.
+  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
+
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
 };
@@ -89,6 +96,12 @@ class NetworkTime : public NetworkBehaviour {
   static double offset;
   // Local clock + offset: the estimated server clock.
   static double Time(const Scene& scene);
+  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
+  // first collider that is not a trigger, a capsule judged by its width and height less
+  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
+  // far in from its bottom and top); nullopt when there is none, or no such collider.
+  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
+
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
 };
