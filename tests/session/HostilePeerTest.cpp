@@ -85,6 +85,17 @@ TEST_F(HostilePeerTest, AFloodIsDispatchedAtTheBudgetOfAFrameInOrderWhileOthersA
   EXPECT_TRUE(attacker.connected && !attacker.disconnected);  // slow is not abusive
 }
 
+TEST_F(HostilePeerTest, OneFramePerPacketGetsNoMoreThroughAFrameThanManyInOne) {
+  auto [peer, connection] = Accepted();
+  ASSERT_NE(connection, nullptr);
+  constexpr int kPackets = 1000;
+  for (int i = 0; i < kPackets; ++i) peer->Send(Frames(kCountedType, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all of them on the server's socket
+  server_.scene->RunFrame(0.01);
+  EXPECT_EQ(counted_, Budget());
+  ASSERT_TRUE(test::PumpUntil([&] { Frame(); }, [&] { return counted_ == kPackets; }, std::chrono::seconds(20)));
+}
+
 TEST_F(HostilePeerTest, APeerWhoseBacklogPassesItsCapIsDroppedAsAbusive) {
   test::RawEnetPeer& attacker = Raw();
   Peer& alice = Client("alice");

@@ -48,6 +48,7 @@ bool NetworkClient::Connect(const std::string& hostName, uint16_t port, int conn
 
 void NetworkClient::ConnectLocal(std::shared_ptr<LocalPipe> pipe) {
   Stop();
+  lastDisconnectReason_ = DisconnectReason::Normal;
   connection_ = std::make_unique<LocalConnection>(0, LocalConnection::Side::Client, std::move(pipe));
   active_ = true;
   connected_ = false;  // onConnect on the next Poll, like a remote connection

@@ -147,7 +147,9 @@ void NetworkServer::Accept(_ENetPeer* peer) {
 }
 
 void NetworkServer::Receive(NetConnection& connection, std::span<const uint8_t> packet) {
-  if (connection.backlog.Empty()) {
+  // A spent budget sends the whole packet to the backlog: one frame per packet gets no more
+  // through than many frames in one.
+  if (connection.backlog.Empty() && !connection.budget.Spent()) {
     packet = packet.subspan(handlers.Dispatch(connection, packet, connection.budget));
     if (packet.empty() || !connection.IsOpen()) return;
   }

@@ -78,12 +78,6 @@ class NetworkPosition : public NetworkBehaviour {
 class NetworkName : public NetworkBehaviour {
  public:
   NetworkName() { channel = kChannelUnreliable; }
-  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
-  // first collider that is not a trigger, a capsule judged by its width and height less
-  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
-  // far in from its bottom and top); nullopt when there is none, or no such collider.
-  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
-
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
 };
@@ -96,12 +90,6 @@ class NetworkTime : public NetworkBehaviour {
   static double offset;
   // Local clock + offset: the estimated server clock.
   static double Time(const Scene& scene);
-  // Server: a solid cell that the body would stand in at `position` (SolidCells: the object's
-  // first collider that is not a trigger, a capsule judged by its width and height less
-  // `solidTolerance` on every side, any other kind by its upright centre line with its ends that
-  // far in from its bottom and top); nullopt when there is none, or no such collider.
-  std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
-
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
 };
