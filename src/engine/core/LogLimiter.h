@@ -46,8 +46,6 @@ class LogLimiter {
   // then, so a flood that stops is still summed up).
   void Tick();
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
-  // Lines held back since the last summary.
-  uint64_t HeldBack() const { return heldBack_; }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -80,7 +80,6 @@ class NetworkServer {
 
   std::vector<NetConnection*> Connections() const;
   NetConnection* FindConnection(int connectionId) const;
-  const ServerConfig& Config() const { return config_; }
   // The lines about connections that never logged in (closed for their timeout, refused because
   // the server is full, gone again) share one limiter: under attack they come and go by the
   // thousand, each with a line or two.
