@@ -20,6 +20,7 @@
 #include "game/entities/Player.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/NetworkPosition.h"
+#include "game/session/NetworkTime.h"
 #include "game/session/SessionScene.h"
 #include "game/session/SessionMessages.h"
 #include "game/session/SessionViews.h"

@@ -26,11 +26,11 @@ int32_t Player::healthMax() const {
 }
 
 int32_t Player::damage() const {
-  return sync2.baseDamage + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDamageBonus; });
+  return playerSync.baseDamage + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDamageBonus; });
 }
 
 int32_t Player::defense() const {
-  return sync2.baseDefense + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDefenseBonus; });
+  return playerSync.baseDefense + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDefenseBonus; });
 }
 
 int32_t Player::GetEquipmentIndexByName(const std::string& itemName) const {
