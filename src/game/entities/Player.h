@@ -201,11 +201,6 @@ class Player : public Entity {
 
  private:
   bool StateAllowsCommands() const;
-  bool ValidPair(int32_t fromIndex, int32_t toIndex, int32_t count) const;
-  // The slot-to-slot moves within one list (the inventory or the crafting slots), checks included.
-  void SwapSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
-  void SplitSlot(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
-  void MergeSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
 };
 
 }  // namespace vox

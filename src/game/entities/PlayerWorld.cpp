@@ -15,6 +15,7 @@
 #include "engine/platform/Input.h"
 #include "game/common/Utils.h"
 #include "game/entities/ItemDrop.h"
+#include "game/entities/ItemSlots.h"
 #include "game/entities/Player.h"
 #include "game/world/Cells.h"
 #include "game/world/VoxelFaces.h"
@@ -125,7 +126,7 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   const glm::vec3 centre = CentreOf(cell);
   if (health() < 1 || inventoryIndex < 0) return;
   if (glm::distance(Object().transform.position, centre) > playerSync.clickActionRange) return;
-  if (inventoryIndex >= Count(inventory())) return;
+  if (inventoryIndex >= ItemSlotsView(inventory()).Count()) return;
   const Item item = inventory()[static_cast<size_t>(inventoryIndex)];
   if (!item.valid) return;
   PhysicsWorld* physics = PhysicsWorld::Find(GetScene());
@@ -142,10 +143,7 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   if (world->SpawnObject(spawned->assetId, centre) == nullptr) return;
   world->SetModified(cell, kind);
   world->VoxelDestroyOccludedNeighbors(centre);
-  Item used = item;
-  used.amount -= 1;
-  if (used.amount <= 0) used.valid = false;
-  inventory().Set(static_cast<size_t>(inventoryIndex), used);
+  ItemSlots(inventory()).TakeOne(inventoryIndex);
 }
 
 void Player::PickUp(Collider& other) {
