@@ -16,10 +16,12 @@
 #include "game/persistence/Database.h"
 #include "game/session/CharacterSaves.h"
 #include "game/session/Characters.h"
+#include "game/session/LoginScreenView.h"
 #include "game/session/NetworkPosition.h"
+#include "game/session/PopupView.h"
 #include "game/session/ServerWorld.h"
+#include "game/session/SessionListener.h"
 #include "game/session/SessionMessages.h"
-#include "game/session/SessionViews.h"
 #include "game/world/WorldGenerator.h"
 
 namespace vox {
