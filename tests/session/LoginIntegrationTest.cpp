@@ -23,7 +23,6 @@
 #include "game/session/NetworkTime.h"
 #include "game/session/SessionScene.h"
 #include "game/session/SessionMessages.h"
-#include "game/session/SessionViews.h"
 #include "session/SessionFixture.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
