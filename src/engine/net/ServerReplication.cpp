@@ -9,7 +9,7 @@
 namespace vox {
 
 ServerReplication::ServerReplication(Scene& scene, NetworkServer& server)
-    : scene_(scene), observers_(server, spawned_, local_), state_(spawned_, local_), calls_(server, spawned_, local_) {}
+    : scene_(scene), observers_(server, spawned_, local_), state_(spawned_, local_, server.handlers), calls_(server, spawned_, local_) {}
 
 ServerReplication::~ServerReplication() { Reset(); }
 

@@ -9,7 +9,8 @@
 
 namespace vox {
 
-StateSync::StateSync(const SpawnedObjects& spawned, const LocalClientLink& local) : spawned_(spawned), local_(local) {}
+StateSync::StateSync(const SpawnedObjects& spawned, const LocalClientLink& local, const MessageHandlers& handlers)
+    : spawned_(spawned), local_(local), handlers_(handlers) {}
 
 void StateSync::MarkDirty(NetworkIdentity& identity) {
   if (identity.dirtyQueued || !identity.isServer) return;
@@ -21,6 +22,7 @@ void StateSync::SendDirty(double now) {
   // One update per object and channel, to every remote observer. The list is taken first: a
   // component's write may mark objects dirty again (they go out next frame).
   const SpawnedObjects& spawned = spawned_;
+  const bool logFields = handlers_.logMessages;
   std::vector<uint32_t> work;
   work.swap(dirty_);
   for (uint32_t netId : work) {
@@ -41,6 +43,10 @@ void StateSync::SendDirty(double now) {
           continue;
         }
         update.componentMask |= 1u << i;
+        if (logFields) {
+          spdlog::info("net: state of {} component {}: {}", identity->Object().name, i,
+                       behaviour->DirtyFieldNames(behaviour->DirtyBits()));
+        }
         behaviour->OnSerialize(state, false);
         behaviour->ClearAllDirtyBits();
         behaviour->lastSendTime = now;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/net/LocalClientLink.h"
+#include "engine/net/MessageHandlers.h"
 #include "engine/net/SpawnedObjects.h"
 #include "engine/net/SyncList.h"
 
@@ -14,13 +15,14 @@ namespace vox {
 
 class StateSync {
  public:
-  StateSync(const SpawnedObjects& spawned, const LocalClientLink& local);
+  StateSync(const SpawnedObjects& spawned, const LocalClientLink& local, const MessageHandlers& handlers);
 
   // Queues a spawned object's state for the next send; at most once until it is sent.
   void MarkDirty(NetworkIdentity& identity);
   // A destroyed object: its net id in the queue now finds nothing and is dropped.
   void Forget(NetworkIdentity& identity) { identity.dirtyQueued = false; }
   // Per frame: sends the queued state whose send interval has passed; the rest waits in the queue.
+  // With the message log on, each component's changed fields are logged by name.
   void SendDirty(double now);
   // Sends one change of a replicated list to the object's observers at once.
   void SendListChange(NetworkIdentity& identity, SyncListBase& list, ListOp op, uint32_t index);
@@ -30,6 +32,7 @@ class StateSync {
  private:
   const SpawnedObjects& spawned_;
   const LocalClientLink& local_;
+  const MessageHandlers& handlers_;
   // Net ids, each at most once (NetworkIdentity::dirtyQueued); a destroyed object's id finds
   // nothing and is dropped.
   std::vector<uint32_t> dirty_;
