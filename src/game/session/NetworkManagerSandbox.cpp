@@ -140,10 +140,10 @@ void NetworkManagerSandbox::StartWorld() {
   world_ = &object.AddComponent<WorldGenerator>();
   if (const Tuning* tuning = GetScene().tuning) world_->Configure(*tuning);
   world_->FillCatalogue(SpawnableVoxels());
-  if (const TemplateRegistry* templates = GetScene().templates) world_->structures = AuthoredStructures(*templates).spawn;
+  if (const TemplateRegistry* templates = GetScene().templates) world_->Structures().spawn = AuthoredStructures(*templates).spawn;
   world_->AttachServer(&ServerObjects());
   // The saved world replaces the authored noise settings before any column is sampled.
-  world_->LoadWorld(Storage(), SpawnableVoxels());
+  world_->Changes().LoadWorld(Storage(), SpawnableVoxels());
 }
 
 void NetworkManagerSandbox::StopWorld() {
@@ -201,7 +201,7 @@ void NetworkManagerSandbox::SavePlayers() {
 }
 
 void NetworkManagerSandbox::SaveWorld() {
-  if (world_ != nullptr) world_->SaveWorld(Storage());
+  if (world_ != nullptr) world_->Changes().SaveWorld(Storage());
 }
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
