@@ -35,8 +35,8 @@ struct CounterSync {
   int32_t count = 0;
   std::string label = "none";
 };
-using CounterFields = SyncFields<CounterSync, Field<&CounterSync::count, PackedIntCodec, 1>,
-                                 Field<&CounterSync::label, StringCodec, 2>>;
+using CounterFields =
+    SyncFields<CounterSync, Field<&CounterSync::count, PackedIntCodec>, Field<&CounterSync::label, StringCodec>>;
 
 struct IntCodec {
   using Value = int32_t;
@@ -55,21 +55,21 @@ class Counter : public NetworkBehaviour {
 
   void SetCount(int32_t count) {
     sync.count = count;
-    SetDirtyBit(1);
+    SetDirtyBit(CounterFields::Bit<&CounterSync::count>);
   }
   void DoAdd(int32_t amount) { SetCount(sync.count + amount); }
   void DoSpeed(float speed) { lastSpeed = speed; }
   void DoPing() { ++pings; }
 
-  using CmdAdd = RemoteCall<"Counter.CmdAdd", &Counter::DoAdd, RemoteKind::Command, kChannelUnreliable, PackedIntCodec>;
-  using CmdSpeed = RemoteCall<"Counter.CmdSpeed", &Counter::DoSpeed, RemoteKind::Command, kChannelUnreliable, FiniteFloatCodec>;
-  using RpcPing = RemoteCall<"Counter.RpcPing", &Counter::DoPing, RemoteKind::ClientRpc, kChannelUnreliable>;
+  void CmdAdd(int32_t amount) { Remote::Send<&Counter::DoAdd>(*this, amount); }
+  void CmdSpeed(float speed) { Remote::Send<&Counter::DoSpeed>(*this, speed); }
+  void RpcPing() { Remote::Send<&Counter::DoPing>(*this); }
 
-  const RemoteMethodTable* RemoteMethods() const override {
-    static const RemoteMethodTable kMethods{CmdAdd::MethodOf<Counter>(), CmdSpeed::MethodOf<Counter>(),
-                                            RpcPing::MethodOf<Counter>()};
-    return &kMethods;
-  }
+  using Remote = RemoteMethodList<Counter, NoRemoteMethods,
+                                  Command<"Counter.CmdAdd", &Counter::DoAdd, kChannelUnreliable, PackedIntCodec>,
+                                  Command<"Counter.CmdSpeed", &Counter::DoSpeed, kChannelUnreliable, FiniteFloatCodec>,
+                                  ClientRpc<"Counter.RpcPing", &Counter::DoPing, kChannelUnreliable>>;
+  const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
   bool OnSerialize(NetWriter& w, bool initial) override {
     if (initial) {
       CounterFields::WriteInitial(w, sync);
@@ -223,15 +223,15 @@ TEST_F(ReplicationTest, StateListsCommandsAndCallsReachTheRightPeers) {
   EXPECT_EQ(CounterOf(aPlayer)->values[0], 9);
 
   // A command from the owner runs on the server; a non-finite float is refused.
-  Counter::CmdAdd::Send(*CounterOf(aPlayer), 1);
+  CounterOf(aPlayer)->CmdAdd(1);
   ASSERT_TRUE(PumpUntil([&] { return serverCounter->sync.count == 42 && CounterOf(aPlayer)->sync.count == 42; }));
-  Counter::CmdSpeed::Send(*CounterOf(aPlayer), std::numeric_limits<float>::quiet_NaN());
-  Counter::CmdSpeed::Send(*CounterOf(aPlayer), 2.5f);
+  CounterOf(aPlayer)->CmdSpeed(std::numeric_limits<float>::quiet_NaN());
+  CounterOf(aPlayer)->CmdSpeed(2.5f);
   ASSERT_TRUE(PumpUntil([&] { return serverCounter->lastSpeed == 2.5f; }));
   EXPECT_EQ(log_.CountStartingWith("command Counter.CmdSpeed from connection 1 (127.0.0.1:"), 1u);
 
   // An observer call reaches the client.
-  Counter::RpcPing::Send(*serverCounter);
+  serverCounter->RpcPing();
   ASSERT_TRUE(PumpUntil([&] { return CounterOf(aPlayer)->pings == 1; }));
 }
 
@@ -310,7 +310,7 @@ TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {
   // b forges a command for a's object, bypassing its own client's ownership check.
   CommandMsg forged;
   forged.netId = aNetId;
-  forged.key = Counter::CmdAdd::kId;
+  forged.key = Fnv1a32("Counter.CmdAdd");
   NetWriter arguments;
   arguments.WritePackedI32(100);
   forged.payload = arguments.Bytes();
@@ -345,7 +345,7 @@ TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   NetworkIdentity* shared = host.manager->ClientObjects().LocalPlayer();
   ASSERT_EQ(shared, player->GetComponent<NetworkIdentity>());  // the same object, no copy
   EXPECT_TRUE(shared->isServer && shared->isClient && shared->isLocalPlayer);
-  Counter::CmdAdd::Send(*player->GetComponent<Counter>(), 3);
+  player->GetComponent<Counter>()->CmdAdd(3);
   EXPECT_EQ(player->GetComponent<Counter>()->sync.count, 3);  // ran at once
   EXPECT_EQ(local->spawnContext.netId, 0u);                    // nothing was written for it
   EXPECT_EQ(host.scene->Objects().size(), 2u);                 // manager and player only

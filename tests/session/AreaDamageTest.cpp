@@ -38,7 +38,7 @@ TEST_F(AreaDamageTest, HitsTheTargetAndLivingNeighboursStrictlyInsideTheRadius) 
   Player& edge = Spawn("edge", {0, 0, 2.0f});       // exactly at the radius: spared
   Player& dead = Spawn("dead", {0, 0, -1.0f}, 0);   // no health: spared
   Player& armoured = Spawn("armoured", {-1.0f, 0, 0});
-  armoured.sync2.baseDefense = 10;
+  armoured.playerSync.baseDefense = 10;
   Player& blessed = Spawn("blessed", {0, 1.0f, 0});
   blessed.SetInvincible(true);
 

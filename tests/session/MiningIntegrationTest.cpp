@@ -72,7 +72,7 @@ TEST_F(MiningTest, HitsFasterThanTheIntervalAreDroppedAndOutOfReachIsRefused) {
   const int32_t full = voxel->health();
   // 60 requests over one second of server time: at most four are accepted (one per 0.25 s).
   server_.scene->clock.time = 0.0;
-  player->sync2.clickActionLastTime = 0.0f;
+  player->playerSync.clickActionLastTime = 0.0f;
   for (int i = 0; i < 60; ++i) {
     player->DoHitVoxel(static_cast<int32_t>(voxel->NetId()));
     server_.scene->clock.time += 1.0 / 60.0;

@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/session/DefaultVelocity.h"
-#include "game/session/NetworkDestroyAfter.h"
+#include "game/session/NetworkOnDestroyFix.h"
 #include "game/world/Voxel.h"
 #include "game/world/WorldRegistry.h"
 #include "support/LogCapture.h"

@@ -1,12 +1,10 @@
 #pragma once
-// The in-process link between a host's server and its own client: the same connection interface
-// as ENet, with packets handed over in memory. Each side polls its inbox in its receive phase, so
-// the host runs the same code path as a dedicated server and a remote client.
+// The in-process link between a host's server and its own client: two inboxes of packets handed
+// over in memory, one for each direction, and who closed the link. Each side reaches it through
+// its own LocalConnection.
+#include <cstdint>
 #include <deque>
-#include <memory>
 #include <vector>
-
-#include "engine/net/NetConnection.h"
 
 namespace vox {
 
@@ -19,25 +17,6 @@ struct LocalPipe {
   std::deque<Packet> toClient;
   bool closedByServer = false;
   bool closedByClient = false;
-};
-
-class LocalConnection final : public NetConnection {
- public:
-  enum class Side { Server, Client };
-  LocalConnection(int connectionId, Side side, std::shared_ptr<LocalPipe> pipe);
-
-  // Packets the other side sent to this one, oldest first; empties the inbox.
-  std::deque<LocalPipe::Packet> TakeInbox();
-  // True once the other side closed the pipe.
-  bool ClosedByPeer() const;
-
- protected:
-  void Transmit(uint8_t channel, std::span<const uint8_t> packet) override;
-  void Close(DisconnectReason reason) override;
-
- private:
-  Side side_;
-  std::shared_ptr<LocalPipe> pipe_;
 };
 
 }  // namespace vox

@@ -41,6 +41,7 @@ void NetworkBehaviour::SetDirtyBit(uint32_t bits) {
 
 bool NetworkBehaviour::OnSerialize(NetWriter&, bool) { return false; }
 void NetworkBehaviour::OnDeserialize(NetReader&, bool) {}
+std::string NetworkBehaviour::DirtyFieldNames(uint32_t mask) const { return fmt::format("bits {:#x}", mask); }
 
 void NetworkBehaviour::RegisterList(SyncListBase& list, std::string_view qualifiedName) {
   if (lists_ == nullptr) lists_ = std::make_unique<ListSet>(*this);

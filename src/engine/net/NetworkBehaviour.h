@@ -9,6 +9,7 @@
 // channel, batched with everything else for that connection and channel in the frame.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ class NetworkBehaviour : public Component {
   uint8_t channel = kChannelReliable;
   float sendInterval = 0.1f;
 
+  // The dirty bit of a component without a field table, whose state always travels whole.
+  static constexpr uint32_t kWholeStateDirty = 1;
+
   uint32_t DirtyBits() const { return dirtyBits_; }
   void SetDirtyBit(uint32_t bits);
   void ClearAllDirtyBits() { dirtyBits_ = 0; }
@@ -44,6 +48,9 @@ class NetworkBehaviour : public Component {
   // Initial state (initialState) or change update; true when anything was written that matters.
   virtual bool OnSerialize(NetWriter& writer, bool initialState);
   virtual void OnDeserialize(NetReader& reader, bool initialState);
+  // The names of the replicated fields behind dirty bits, for the message log; components with a
+  // field table answer from it.
+  virtual std::string DirtyFieldNames(uint32_t mask) const;
 
   virtual const RemoteMethodTable* RemoteMethods() const { return nullptr; }
 

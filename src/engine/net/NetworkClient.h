@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/LocalPipe.h"
+#include "engine/net/LocalConnection.h"
 #include "engine/net/MessageHandlers.h"
 #include "engine/net/NetConnection.h"
 

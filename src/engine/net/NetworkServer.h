@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/core/LogLimiter.h"
-#include "engine/net/LocalPipe.h"
+#include "engine/net/LocalConnection.h"
 #include "engine/net/MessageHandlers.h"
 #include "engine/net/NetConnection.h"
 

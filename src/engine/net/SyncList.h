@@ -143,7 +143,10 @@ class SyncList final : public SyncListBase {
 };
 
 // A whole SyncList as one field of a SyncFields description.
+// Carries any replicated list (a field table checks the member with kCarries).
 struct SyncListCodec {
+  template <class T>
+  static constexpr bool kCarries = std::is_base_of_v<SyncListBase, T>;
   static void Write(NetWriter& w, const SyncListBase& list) { list.WriteAll(w); }
   static void Read(NetReader& r, SyncListBase& list) { list.ReadAll(r); }
 };

@@ -20,10 +20,6 @@
 namespace vox {
 
 namespace {
-constexpr uint32_t kBitState = 1;
-constexpr uint32_t kBitInvincible = 2;
-constexpr uint32_t kBitHealth = 16;
-
 bool WarnUnlessServer(const Entity& entity, const char* what) {
   if (entity.IsServer()) return true;
   spdlog::warn("{}: {} is server-only", entity.Object().name, what);
@@ -39,7 +35,7 @@ void Entity::SetHealth(int32_t value) {
   int32_t clamped = std::clamp(value, 0, std::max(0, healthMax()));
   if (clamped == sync._health) return;
   sync._health = clamped;
-  SetDirtyBit(kBitHealth);
+  SetDirtyBit(EntityFields::Bit<&EntitySync::_health>);
 }
 
 void Entity::AddHealth(int32_t delta) {
@@ -51,13 +47,13 @@ void Entity::AddHealth(int32_t delta) {
 void Entity::SetState(const std::string& value) {
   if (value == sync._state) return;
   sync._state = value;
-  SetDirtyBit(kBitState);
+  SetDirtyBit(EntityFields::Bit<&EntitySync::_state>);
 }
 
 void Entity::SetInvincible(bool value) {
   if (value == sync.invincible) return;
   sync.invincible = value;
-  SetDirtyBit(kBitInvincible);
+  SetDirtyBit(EntityFields::Bit<&EntitySync::invincible>);
 }
 
 float Entity::HealthPercent() const {
@@ -96,9 +92,6 @@ void Entity::Recover() {
 }
 
 namespace {
-using RpcShowDamagePopupCall = RemoteCall<"Entity.RpcShowDamagePopup", &Entity::ShowDamagePopup, RemoteKind::ClientRpc,
-                                          kChannelUnreliable, PackedIntCodec, Vec3Codec>;
-
 // The entity of a collider's object or of its nearest ancestor.
 Entity* EntityOf(GameObject* object) {
   for (; object != nullptr; object = object->Parent()) {
@@ -116,11 +109,6 @@ glm::vec3 PopupPosition(const Entity& entity) {
 }
 }  // namespace
 
-const RemoteMethodTable* Entity::RemoteMethods() const {
-  static const RemoteMethodTable kMethods{RpcShowDamagePopupCall::MethodOf<Entity>()};
-  return &kMethods;
-}
-
 std::set<Entity*> Entity::DealDamageAt(Entity& target, int32_t amount, float aoeRadius) {
   if (!WarnUnlessServer(*this, "DealDamageAt")) return {};
   std::set<Entity*> damaged{&target};
@@ -135,7 +123,7 @@ std::set<Entity*> Entity::DealDamageAt(Entity& target, int32_t amount, float aoe
   for (Entity* entity : damaged) {
     int32_t loss = entity->sync.invincible ? 0 : std::max(amount - entity->defense(), 1);
     entity->SetHealth(entity->health() - loss);
-    RpcShowDamagePopupCall::Send(*this, loss, PopupPosition(*entity));
+    Remote::Send<&Entity::ShowDamagePopup>(*this, loss, PopupPosition(*entity));
   }
   return damaged;
 }
@@ -168,19 +156,11 @@ void Entity::Update() {
 }
 
 bool Entity::OnSerialize(NetWriter& writer, bool initialState) {
-  if (initialState) {
-    EntityFields::WriteInitial(writer, sync);
-    return true;
-  }
-  return EntityFields::WriteChanges(writer, sync, DirtyBits());
+  return EntityFields::Serialize(writer, sync, DirtyBits(), initialState);
 }
 
 void Entity::OnDeserialize(NetReader& reader, bool initialState) {
-  if (initialState) {
-    EntityFields::ReadInitial(reader, sync);
-  } else {
-    EntityFields::ReadChanges(reader, sync);
-  }
+  EntityFields::Deserialize(reader, sync, initialState);
 }
 
 }  // namespace vox

@@ -6,7 +6,8 @@
 // State on the wire (this part comes first; the concrete kind's part follows with its own mask):
 //   initial   _state (string), invincible (bool), healthRecovery (bool),
 //             healthRecoveryRate (packed), _health (packed)
-//   update    the component's whole dirty mask (packed), then the fields of bits 1..16 set
+//   update    the component's whole dirty mask (packed), then the fields whose bits are set
+//             (EntityFields: the entries' places give bits 1..16)
 #include <cstdint>
 #include <set>
 #include <string>
@@ -28,12 +29,12 @@ struct EntitySync {
   int32_t _health = 1;
 };
 
-using EntityFields = SyncFields<EntitySync,                                     //
-                                Field<&EntitySync::_state, StringCodec, 1>,      //
-                                Field<&EntitySync::invincible, BoolCodec, 2>,    //
-                                Field<&EntitySync::healthRecovery, BoolCodec, 4>,  //
-                                Field<&EntitySync::healthRecoveryRate, PackedIntCodec, 8>,
-                                Field<&EntitySync::_health, PackedIntCodec, 16>>;
+using EntityFields = SyncFields<EntitySync,                                  //
+                                Field<&EntitySync::_state, StringCodec>,      //
+                                Field<&EntitySync::invincible, BoolCodec>,    //
+                                Field<&EntitySync::healthRecovery, BoolCodec>,  //
+                                Field<&EntitySync::healthRecoveryRate, PackedIntCodec>,
+                                Field<&EntitySync::_health, PackedIntCodec>>;
 
 class Entity : public NetworkBehaviour {
  public:
@@ -47,10 +48,10 @@ class Entity : public NetworkBehaviour {
 
   // min(stored health, healthMax).
   int32_t health() const;
-  // Server: stores the value clamped to [0, healthMax]; marks bit 16 when it changes.
+  // Server: stores the value clamped to [0, healthMax]; marks it changed when it changes.
   void SetHealth(int32_t value);
   const std::string& state() const { return sync._state; }
-  // Server: marks bit 1 when it changes.
+  // Server: marks it changed when it changes.
   void SetState(const std::string& value);
   void SetInvincible(bool value);
 
@@ -69,9 +70,14 @@ class Entity : public NetworkBehaviour {
   std::set<Entity*> DealDamageAt(Entity& target, int32_t amount, float aoeRadius);
   // Observer call: shows a floating damage number at a position.
   void ShowDamagePopup(int32_t amount, glm::vec3 position);
-  const RemoteMethodTable* RemoteMethods() const override;
+
+  using Remote = RemoteMethodList<Entity, NoRemoteMethods,
+                                  ClientRpc<"Entity.RpcShowDamagePopup", &Entity::ShowDamagePopup, kChannelUnreliable,
+                                            PackedIntCodec, Vec3Codec>>;
+  const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
 
   bool OnSerialize(NetWriter& writer, bool initialState) override;
+  std::string DirtyFieldNames(uint32_t mask) const override { return EntityFields::Names(mask); }
   void OnDeserialize(NetReader& reader, bool initialState) override;
 
  protected:

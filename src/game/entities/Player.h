@@ -9,7 +9,7 @@
 //   initial   baseDamage, baseDefense (packed), inventory, equipment (whole lists),
 //             toolbarSelection (packed), clickActionRange, clickActionInterval,
 //             clickActionLastTime (floats), craftingItems (whole list)
-//   update    the mask, then the fields of bits 32..8192 set, in bit order
+//   update    the mask, then the fields whose bits are set, in table order (PlayerFields)
 // Single slots travel as list changes of "Player.inventory", "Player.equipment" and
 // "Player.craftingItems".
 #include <cstdint>
@@ -39,20 +39,21 @@ struct PlayerSync {
   SyncListItem craftingItems;
 };
 
-using PlayerFields = SyncFields<PlayerSync,                                          //
-                                Field<&PlayerSync::baseDamage, PackedIntCodec, 32>,    //
-                                Field<&PlayerSync::baseDefense, PackedIntCodec, 64>,   //
-                                Field<&PlayerSync::inventory, SyncListCodec, 128>,     //
-                                Field<&PlayerSync::equipment, SyncListCodec, 256>,     //
-                                Field<&PlayerSync::toolbarSelection, PackedIntCodec, 512>,
-                                Field<&PlayerSync::clickActionRange, FloatCodec, 1024>,
-                                Field<&PlayerSync::clickActionInterval, FloatCodec, 2048>,
-                                Field<&PlayerSync::clickActionLastTime, FloatCodec, 4096>,
-                                Field<&PlayerSync::craftingItems, SyncListCodec, 8192>>;
+// After the Entity part's fields, so its bits follow theirs (32 to 8192).
+using PlayerFields = SyncFieldsAfter<EntityFields, PlayerSync,                       //
+                                     Field<&PlayerSync::baseDamage, PackedIntCodec>,   //
+                                     Field<&PlayerSync::baseDefense, PackedIntCodec>,  //
+                                     Field<&PlayerSync::inventory, SyncListCodec>,     //
+                                     Field<&PlayerSync::equipment, SyncListCodec>,     //
+                                     Field<&PlayerSync::toolbarSelection, PackedIntCodec>,
+                                     Field<&PlayerSync::clickActionRange, FloatCodec>,
+                                     Field<&PlayerSync::clickActionInterval, FloatCodec>,
+                                     Field<&PlayerSync::clickActionLastTime, FloatCodec>,
+                                     Field<&PlayerSync::craftingItems, SyncListCodec>>;
 
 class Player : public Entity {
  public:
-  PlayerSync sync2;
+  PlayerSync playerSync;
 
   // Authored on the player template (assets/templates.json), not replicated.
   int32_t baseHealthMax = 10;
@@ -70,13 +71,13 @@ class Player : public Entity {
   // Reads the authored values of the player template.
   void Configure(const nlohmann::json& authored);
 
-  SyncListItem& inventory() { return sync2.inventory; }
-  SyncListItem& equipment() { return sync2.equipment; }
-  SyncListItem& craftingItems() { return sync2.craftingItems; }
-  const SyncListItem& inventory() const { return sync2.inventory; }
-  const SyncListItem& equipment() const { return sync2.equipment; }
-  const SyncListItem& craftingItems() const { return sync2.craftingItems; }
-  int32_t toolbarSelection() const { return sync2.toolbarSelection; }
+  SyncListItem& inventory() { return playerSync.inventory; }
+  SyncListItem& equipment() { return playerSync.equipment; }
+  SyncListItem& craftingItems() { return playerSync.craftingItems; }
+  const SyncListItem& inventory() const { return playerSync.inventory; }
+  const SyncListItem& equipment() const { return playerSync.equipment; }
+  const SyncListItem& craftingItems() const { return playerSync.craftingItems; }
+  int32_t toolbarSelection() const { return playerSync.toolbarSelection; }
   void SetToolbarSelection(int32_t value);
 
   // ---- stats: base plus the bonuses of every valid equipment slot ----
@@ -101,13 +102,15 @@ class Player : public Entity {
   void SwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
 
   // ---- commands (called on the owner's client; the bodies run on the server) ----
-  void CmdRespawn();
-  void CmdSwapInventoryInventory(int32_t fromIndex, int32_t toIndex);
-  void CmdInventorySplit(int32_t fromIndex, int32_t toIndex);
-  void CmdInventoryMerge(int32_t fromIndex, int32_t toIndex);
-  void CmdUseInventoryItem(int32_t index);
-  void CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
-  void CmdToolbarSelect(int32_t index);
+  void CmdRespawn() { Remote::Send<&Player::DoRespawn>(*this); }
+  void CmdSwapInventoryInventory(int32_t from, int32_t to) { Remote::Send<&Player::DoSwapInventoryInventory>(*this, from, to); }
+  void CmdInventorySplit(int32_t from, int32_t to) { Remote::Send<&Player::DoInventorySplit>(*this, from, to); }
+  void CmdInventoryMerge(int32_t from, int32_t to) { Remote::Send<&Player::DoInventoryMerge>(*this, from, to); }
+  void CmdUseInventoryItem(int32_t index) { Remote::Send<&Player::DoUseInventoryItem>(*this, index); }
+  void CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex) {
+    Remote::Send<&Player::DoSwapInventoryEquip>(*this, inventoryIndex, equipIndex);
+  }
+  void CmdToolbarSelect(int32_t index) { Remote::Send<&Player::DoToolbarSelect>(*this, index); }
 
   // The command bodies, as the server runs them.
   void DoRespawn();
@@ -134,20 +137,26 @@ class Player : public Entity {
   // places the selected toolbar item against the aimed face.
   void LeftClickHandling();
   void RightClickHandling();
-  void CmdHitVoxel(uint32_t targetNetId);
-  void CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
-  void DoHitVoxel(int32_t targetNetId);
+  void CmdHitVoxel(uint32_t targetNetId) { Remote::Send<&Player::DoHitVoxel>(*this, targetNetId); }
+  void CmdPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
+    Remote::Send<&Player::DoPlaceVoxel>(*this, position, inventoryIndex);
+  }
+  void DoHitVoxel(uint32_t targetNetId);
   void DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex);
   // Server: an item drop that touched the pickup trigger (PlayerPickup) goes into the inventory,
   // one unit, if there is room; otherwise it stays where it is.
   void PickUp(Collider& other);
 
   // ---- crafting (PlayerCrafting.cpp): commands and their server bodies ----
-  void CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex);
-  void CmdSwapCraftingItemsCraftingItems(int32_t fromIndex, int32_t toIndex);
-  void CmdCraftingItemsSplit(int32_t fromIndex, int32_t toIndex);
-  void CmdCraftingItemsMerge(int32_t fromIndex, int32_t toIndex);
-  void CmdCraft(int32_t toIndex);
+  void CmdSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex) {
+    Remote::Send<&Player::DoSwapInventoryCraftingItems>(*this, inventoryIndex, craftingIndex);
+  }
+  void CmdSwapCraftingItemsCraftingItems(int32_t from, int32_t to) {
+    Remote::Send<&Player::DoSwapCraftingItemsCraftingItems>(*this, from, to);
+  }
+  void CmdCraftingItemsSplit(int32_t from, int32_t to) { Remote::Send<&Player::DoCraftingItemsSplit>(*this, from, to); }
+  void CmdCraftingItemsMerge(int32_t from, int32_t to) { Remote::Send<&Player::DoCraftingItemsMerge>(*this, from, to); }
+  void CmdCraft(int32_t toIndex) { Remote::Send<&Player::DoCraft>(*this, toIndex); }
   void DoSwapInventoryCraftingItems(int32_t inventoryIndex, int32_t craftingIndex);
   void DoSwapCraftingItemsCraftingItems(int32_t fromIndex, int32_t toIndex);
   void DoCraftingItemsSplit(int32_t fromIndex, int32_t toIndex);
@@ -156,7 +165,34 @@ class Player : public Entity {
 
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
-  const RemoteMethodTable* RemoteMethods() const override;
+  std::string DirtyFieldNames(uint32_t mask) const override { return PlayerFields::Names(mask); }
+
+  // Every command of the owner's client, after the Entity's calls.
+  using Remote = RemoteMethodList<
+      Player, Entity::Remote,  //
+      Command<"Player.CmdRespawn", &Player::DoRespawn, kChannelUnreliable>,
+      Command<"Player.CmdSwapInventoryInventory", &Player::DoSwapInventoryInventory, kChannelUnreliable,
+              PackedIntCodec, PackedIntCodec>,
+      Command<"Player.CmdInventorySplit", &Player::DoInventorySplit, kChannelUnreliable, PackedIntCodec,
+              PackedIntCodec>,
+      Command<"Player.CmdInventoryMerge", &Player::DoInventoryMerge, kChannelUnreliable, PackedIntCodec,
+              PackedIntCodec>,
+      Command<"Player.CmdUseInventoryItem", &Player::DoUseInventoryItem, kChannelUnreliable, PackedIntCodec>,
+      Command<"Player.CmdSwapInventoryEquip", &Player::DoSwapInventoryEquip, kChannelUnreliable, PackedIntCodec,
+              PackedIntCodec>,
+      Command<"Player.CmdToolbarSelect", &Player::DoToolbarSelect, kChannelUnreliable, PackedIntCodec>,
+      Command<"Player.CmdHitVoxel", &Player::DoHitVoxel, kChannelUnreliable, PackedUintCodec>,
+      Command<"Player.CmdPlaceVoxel", &Player::DoPlaceVoxel, kChannelUnreliable, FiniteVec3Codec, PackedIntCodec>,
+      Command<"Player.CmdSwapInventoryCraftingItems", &Player::DoSwapInventoryCraftingItems, kChannelUnreliable,
+              PackedIntCodec, PackedIntCodec>,
+      Command<"Player.CmdSwapCraftingItemsCraftingItems", &Player::DoSwapCraftingItemsCraftingItems,
+              kChannelUnreliable, PackedIntCodec, PackedIntCodec>,
+      Command<"Player.CmdCraftingItemsSplit", &Player::DoCraftingItemsSplit, kChannelUnreliable, PackedIntCodec,
+              PackedIntCodec>,
+      Command<"Player.CmdCraftingItemsMerge", &Player::DoCraftingItemsMerge, kChannelUnreliable, PackedIntCodec,
+              PackedIntCodec>,
+      Command<"Player.CmdCraft", &Player::DoCraft, kChannelUnreliable, PackedIntCodec>>;
+  const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
 
  protected:
   void Awake() override;
@@ -165,11 +201,6 @@ class Player : public Entity {
 
  private:
   bool StateAllowsCommands() const;
-  bool ValidPair(int32_t fromIndex, int32_t toIndex, int32_t count) const;
-  // The slot-to-slot moves within one list (the inventory or the crafting slots), checks included.
-  void SwapSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
-  void SplitSlot(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
-  void MergeSlots(SyncListItem& list, int32_t fromIndex, int32_t toIndex);
 };
 
 }  // namespace vox

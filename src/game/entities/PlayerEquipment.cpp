@@ -1,43 +1,29 @@
-// Equipment of a Player: the slots by type, which item fits which slot, the swap with an inventory
-// slot, and the stats that equipment raises.
+// The equipment of a Player: its stats, and the swap of an equipment slot with an inventory slot,
+// on the rules of EquipmentSlots.
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "game/entities/EquipmentSlots.h"
+#include "game/entities/ItemSlots.h"
 #include "game/entities/Player.h"
 
 namespace vox {
 
-namespace {
-
-// Sum of one bonus over the valid equipment slots.
-template <class Bonus>
-int32_t SumBonus(const SyncListItem& equipment, Bonus bonus) {
-  int32_t sum = 0;
-  for (const Item& item : equipment) {
-    if (item.valid) sum += bonus(TemplateOf(item));
-  }
-  return sum;
-}
-
-}  // namespace
-
 int32_t Player::healthMax() const {
-  return baseHealthMax + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipHealthBonus; });
+  return baseHealthMax + EquipmentSlots(equipment(), equipmentTypes).SumBonus(&ItemTemplate::equipHealthBonus);
 }
 
 int32_t Player::damage() const {
-  return sync2.baseDamage + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDamageBonus; });
+  return playerSync.baseDamage + EquipmentSlots(equipment(), equipmentTypes).SumBonus(&ItemTemplate::equipDamageBonus);
 }
 
 int32_t Player::defense() const {
-  return sync2.baseDefense + SumBonus(equipment(), [](const ItemTemplate& t) { return t.equipDefenseBonus; });
+  return playerSync.baseDefense +
+         EquipmentSlots(equipment(), equipmentTypes).SumBonus(&ItemTemplate::equipDefenseBonus);
 }
 
 int32_t Player::GetEquipmentIndexByName(const std::string& itemName) const {
-  for (size_t i = 0; i < equipment().size(); ++i) {
-    if (equipment()[i].valid && equipment()[i].name == itemName) return static_cast<int32_t>(i);
-  }
-  return -1;
+  return EquipmentSlots(equipment(), equipmentTypes).IndexOf(itemName);
 }
 
 bool Player::CanEquip(const std::string& slotType, const Item& item) const {
@@ -45,19 +31,17 @@ bool Player::CanEquip(const std::string& slotType, const Item& item) const {
     spdlog::warn("{}: CanEquip is server-only", Object().name);
     return false;
   }
-  return !slotType.empty() && TemplateOf(item).category.rfind(slotType, 0) == 0;
+  return EquipmentSlots::Accepts(slotType, item);
 }
 
 void Player::SwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex) {
   if (inventoryIndex < 0 || health() <= 0) return;
-  if (equipIndex < 0 || inventoryIndex >= static_cast<int32_t>(inventory().size()) ||
+  if (equipIndex < 0 || !ItemSlots(inventory()).Contains(inventoryIndex) ||
       equipIndex >= static_cast<int32_t>(equipment().size())) {
     return;
   }
   const Item slot = inventory()[inventoryIndex];
-  const std::string slotType =
-      equipIndex < static_cast<int32_t>(equipmentTypes.size()) ? equipmentTypes[equipIndex] : std::string();
-  if (slot.valid && !CanEquip(slotType, slot)) return;
+  if (slot.valid && !CanEquip(EquipmentSlots(equipment(), equipmentTypes).TypeOf(equipIndex), slot)) return;
   const Item worn = equipment()[equipIndex];
   equipment().Set(equipIndex, slot);
   inventory().Set(inventoryIndex, worn);

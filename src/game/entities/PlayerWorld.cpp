@@ -15,6 +15,7 @@
 #include "engine/platform/Input.h"
 #include "game/common/Utils.h"
 #include "game/entities/ItemDrop.h"
+#include "game/entities/ItemSlots.h"
 #include "game/entities/Player.h"
 #include "game/world/Cells.h"
 #include "game/world/VoxelFaces.h"
@@ -24,7 +25,6 @@
 namespace vox {
 
 namespace {
-constexpr uint32_t kBitClickActionLastTime = 4096;
 // Half size of the box that must be free of colliders for a placement: a little under half a
 // unit, so that the neighbours' faces touching the cell do not count.
 constexpr float kPlacementHalfSize = 0.49f;
@@ -70,7 +70,7 @@ std::optional<RaycastHit> AimFor(const Player& player, std::string_view action, 
     return std::nullopt;
   }
   if (!fired) return std::nullopt;
-  return player.RaycastForwardWithoutSelf(player.sync2.clickActionRange);
+  return player.RaycastForwardWithoutSelf(player.playerSync.clickActionRange);
 }
 }  // namespace
 
@@ -89,7 +89,7 @@ void Player::LeftClickHandling() {
 void Player::RightClickHandling() {
   std::optional<RaycastHit> hit = AimFor(*this, "RightClickHandling", Input::Of(GetScene()).GetButtonDown("MouseR"));
   if (!hit) return;
-  const int32_t inventoryIndex = ToolbarToInventory(sync2.toolbarSelection);
+  const int32_t inventoryIndex = ToolbarToInventory(playerSync.toolbarSelection);
   if (inventoryIndex == -1) return;
   GameObject& target = hit->collider->Object();
   if (auto* voxel = target.GetComponent<Voxel>()) {
@@ -102,20 +102,20 @@ void Player::RightClickHandling() {
   }
 }
 
-void Player::DoHitVoxel(int32_t targetNetId) {
+void Player::DoHitVoxel(uint32_t targetNetId) {
   if (health() < 1) return;
   ServerReplication* server = Identity() != nullptr ? Identity()->server : nullptr;
-  NetworkIdentity* target = server != nullptr ? server->Find(static_cast<uint32_t>(targetNetId)) : nullptr;
+  NetworkIdentity* target = server != nullptr ? server->Find(targetNetId) : nullptr;
   if (target == nullptr) return;
   // The rate limit runs on the server's clock alone: sending faster gains nothing.
   const double now = GetScene().clock.time;
-  if (!(now > static_cast<double>(sync2.clickActionLastTime) + static_cast<double>(sync2.clickActionInterval))) return;
-  if (glm::distance(Object().transform.position, target->Object().transform.position) > sync2.clickActionRange) return;
+  if (!(now > static_cast<double>(playerSync.clickActionLastTime) + static_cast<double>(playerSync.clickActionInterval))) return;
+  if (glm::distance(Object().transform.position, target->Object().transform.position) > playerSync.clickActionRange) return;
   auto* voxel = target->Object().GetComponent<Voxel>();
   if (voxel == nullptr) return;
   voxel->SetHealth(voxel->health() - 1);
-  sync2.clickActionLastTime = static_cast<float>(now);
-  SetDirtyBit(kBitClickActionLastTime);
+  playerSync.clickActionLastTime = static_cast<float>(now);
+  SetDirtyBit(PlayerFields::Bit<&PlayerSync::clickActionLastTime>);
 }
 
 void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
@@ -125,8 +125,8 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   const CellKey cell = *rounded;
   const glm::vec3 centre = CentreOf(cell);
   if (health() < 1 || inventoryIndex < 0) return;
-  if (glm::distance(Object().transform.position, centre) > sync2.clickActionRange) return;
-  if (inventoryIndex >= Count(inventory())) return;
+  if (glm::distance(Object().transform.position, centre) > playerSync.clickActionRange) return;
+  if (inventoryIndex >= ItemSlotsView(inventory()).Count()) return;
   const Item item = inventory()[static_cast<size_t>(inventoryIndex)];
   if (!item.valid) return;
   PhysicsWorld* physics = PhysicsWorld::Find(GetScene());
@@ -143,10 +143,7 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   if (world->Spawner().Spawn(spawned->assetId, centre) == nullptr) return;
   world->Changes().Record(cell, kind);
   world->Voxels().DestroyOccludedNeighbors(centre);
-  Item used = item;
-  used.amount -= 1;
-  if (used.amount <= 0) used.valid = false;
-  inventory().Set(static_cast<size_t>(inventoryIndex), used);
+  ItemSlots(inventory()).TakeOne(inventoryIndex);
 }
 
 void Player::PickUp(Collider& other) {

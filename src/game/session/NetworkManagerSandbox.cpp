@@ -1,7 +1,6 @@
 #include "game/session/NetworkManagerSandbox.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <spdlog/spdlog.h>
 
@@ -14,20 +13,20 @@
 #include "engine/platform/DataDirectory.h"
 #include "game/common/Utils.h"
 #include "game/entities/Player.h"
-#include "game/persistence/DataFolderLock.h"
 #include "game/persistence/Database.h"
+#include "game/session/CharacterSaves.h"
 #include "game/session/Characters.h"
+#include "game/session/LoginScreenView.h"
 #include "game/session/NetworkPosition.h"
+#include "game/session/PopupView.h"
+#include "game/session/ServerWorld.h"
+#include "game/session/SessionListener.h"
 #include "game/session/SessionMessages.h"
-#include "game/session/SessionViews.h"
-#include "game/session/WorldAssets.h"
 #include "game/world/WorldGenerator.h"
 
 namespace vox {
 
 namespace {
-// Disk time the periodic save may take from one server frame (a frame is 20 ms).
-constexpr std::chrono::milliseconds kSaveBudget{4};
 constexpr const char* kAlreadyHasPlayer = "connection already has a player";
 constexpr const char* kServerFull = "server is full";
 }  // namespace
@@ -44,6 +43,11 @@ bool NetworkManagerSandbox::CallHandler(std::string_view name, const HandlerArgs
 Characters& NetworkManagerSandbox::CharacterStore() {
   if (characters_ == nullptr) characters_ = std::make_unique<Characters>(Storage());
   return *characters_;
+}
+
+CharacterSaves& NetworkManagerSandbox::Saves() {
+  if (saves_ == nullptr) saves_ = std::make_unique<CharacterSaves>(*this, ServerObjects(), CharacterStore());
+  return *saves_;
 }
 
 Database& NetworkManagerSandbox::Storage() {
@@ -101,14 +105,9 @@ bool NetworkManagerSandbox::IsConnecting() const { return IsClientActive() && !I
 // ---- server ----
 
 bool NetworkManagerSandbox::OnServerStarting(std::string& error) {
-  try {
-    folderLock_ = std::make_unique<DataFolderLock>(Storage().Path().parent_path());
-  } catch (const std::exception& refusal) {
-    error = refusal.what();
-    return false;
-  }
-  // With the lock held no other server writes here: every temporary file of a save is a leftover.
-  Storage().RemoveStaleTemporaryFiles();
+  auto world = std::make_unique<ServerWorld>(GetScene(), Storage());
+  if (!world->TakeFolder(error)) return false;
+  world_ = std::move(world);
   return true;
 }
 
@@ -120,89 +119,31 @@ void NetworkManagerSandbox::OnStartServer() {
     GetScene().clock.targetFrameRate = rate;
     spdlog::info("server tick rate set to: {} (1 / fixed physics step)", rate);
   }
-  StartWorld();
+  world_->Start(ServerObjects());
   InvokeRepeating("SavePlayers", playerSaveInterval, playerSaveInterval);
   InvokeRepeating("SaveWorld", worldSaveInterval, worldSaveInterval);
-}
-
-std::vector<const TemplateRegistry::Entry*> NetworkManagerSandbox::SpawnableVoxels() const {
-  std::vector<const TemplateRegistry::Entry*> voxels;
-  if (const TemplateRegistry* templates = GetScene().templates) {
-    for (const TemplateRegistry::Entry* entry : templates->Entries()) {
-      if (entry->authored.value("builder", std::string()) == "Voxel") voxels.push_back(entry);
-    }
-  }
-  return voxels;
-}
-
-void NetworkManagerSandbox::StartWorld() {
-  GameObject& object = GetScene().CreateObject("WorldGenerator");
-  world_ = &object.AddComponent<WorldGenerator>();
-  if (const Tuning* tuning = GetScene().tuning) world_->Configure(*tuning);
-  world_->FillCatalogue(SpawnableVoxels());
-  if (const TemplateRegistry* templates = GetScene().templates) world_->Structures().spawn = AuthoredStructures(*templates).spawn;
-  world_->AttachServer(&ServerObjects());
-  // The saved world replaces the authored noise settings before any column is sampled.
-  world_->Changes().LoadWorld(Storage(), SpawnableVoxels());
-}
-
-void NetworkManagerSandbox::StopWorld() {
-  if (world_ == nullptr) return;
-  world_->AttachServer(nullptr);
-  GetScene().Destroy(world_->Object());
-  world_ = nullptr;
 }
 
 void NetworkManagerSandbox::OnStopServer() {
   CancelInvoke("SaveWorld");
   CancelInvoke("SavePlayers");
   // A graceful stop keeps everyone's progress instead of losing what the last timer missed:
-  // everyone is saved now, whatever a spread-out save had still to do.
-  pendingSaves_.clear();
-  for (uint32_t netId : PlayerNetIds()) SavePlayer(netId);
-  SaveWorld();
-  StopWorld();
+  // everyone is saved now, whatever a spread-out save had still to do, and the world after them.
+  Saves().SaveEveryoneNow();
+  if (world_ != nullptr) world_->Stop();
+  world_.reset();
   lobby.clear();
-  folderLock_.reset();  // after the last save: another server may take the folder now
 }
 
-std::vector<uint32_t> NetworkManagerSandbox::PlayerNetIds() {
-  std::vector<uint32_t> ids;
-  for (NetworkIdentity* identity : ServerObjects().Spawned()) {
-    if (identity->Object().GetComponent<Player>() != nullptr) ids.push_back(identity->netId);
-  }
-  return ids;
-}
+void NetworkManagerSandbox::SavePlayers() { Saves().SaveEveryoneOverFrames(); }
 
-void NetworkManagerSandbox::SavePlayer(uint32_t netId) {
-  NetworkIdentity* identity = ServerObjects().Find(netId);
-  auto* player = identity != nullptr ? identity->Object().GetComponent<Player>() : nullptr;
-  if (player != nullptr && CharacterStore().Save(*player)) spdlog::info("saved:{}", identity->Object().name);
-}
-
-void NetworkManagerSandbox::SavePlayers() {
-  // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
-  // in one frame would stall the server for a quarter of a second. The players of this moment are
-  // saved over the next frames instead, a time budget per frame; one who left meanwhile was saved
-  // on leaving.
-  bool running = !pendingSaves_.empty();
-  pendingSaves_ = PlayerNetIds();
-  if (running) return;  // the task of the last round goes on with the fresh list
-  GetScene().StartTask(*this, std::make_unique<LambdaTask>([this] {
-    auto start = std::chrono::steady_clock::now();
-    while (!pendingSaves_.empty()) {
-      uint32_t netId = pendingSaves_.back();
-      pendingSaves_.pop_back();
-      SavePlayer(netId);
-      if (std::chrono::steady_clock::now() - start >= kSaveBudget) break;
-    }
-    return pendingSaves_.empty();
-  }));
-}
+size_t NetworkManagerSandbox::PendingSaves() const { return saves_ != nullptr ? saves_->Pending() : 0; }
 
 void NetworkManagerSandbox::SaveWorld() {
-  if (world_ != nullptr) world_->Changes().SaveWorld(Storage());
+  if (world_ != nullptr) world_->Save();
 }
+
+WorldGenerator* NetworkManagerSandbox::World() const { return world_ != nullptr ? world_->Generator() : nullptr; }
 
 void NetworkManagerSandbox::OnServerLogin(NetConnection& connection, NetReader& reader) {
   // Lines a peer's messages cause go through its limiter: a flood of logins writes a few.
@@ -307,7 +248,7 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
       } else {
         spdlog::warn("no start points authored: new character {} starts at the origin", name);
       }
-      if (world_ != nullptr) start = world_->SurfaceStart(start);
+      if (WorldGenerator* world = World()) start = world->SurfaceStart(start);
       characters.Create(GetScene(), name, start);
     }
     player = characters.Load(GetScene(), name);
@@ -329,11 +270,12 @@ void NetworkManagerSandbox::OnServerAddPlayer(NetConnection& connection, int16_t
 
 void NetworkManagerSandbox::LiftOutOfSolid(GameObject& player) {
   auto* body = player.GetComponent<NetworkPosition>();
-  if (world_ == nullptr || body == nullptr) return;
+  WorldGenerator* world = World();
+  if (world == nullptr || body == nullptr) return;
   const glm::vec3 at = player.transform.position;
   const std::optional<CellKey> solid = body->SolidCellUnderBody(at);
   if (!solid) return;
-  const glm::vec3 surface = world_->SurfaceStart(at);
+  const glm::vec3 surface = world->SurfaceStart(at);
   spdlog::warn("{} was saved inside the solid voxel at ({}, {}, {}); starts on the surface at ({}, {}, {})",
                player.name, solid->x, solid->y, solid->z, surface.x, surface.y, surface.z);
   player.transform.position = surface;
@@ -349,7 +291,7 @@ void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
     if ((player = object->GetComponent<Player>()) != nullptr) break;
   }
   if (player != nullptr) {
-    if (CharacterStore().Save(*player)) spdlog::info("saved:{}", player->Object().name);  // else logged as an error
+    Saves().Save(*player);
   } else {
     log.Info("no player to save for: {}", connection.ToString());
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The game's session component: starts as client, host or dedicated server, logs clients in by
 // character name, turns refusals into popups on the client, and reacts to disconnects and quit.
+// A server run's world is a ServerWorld, its character saves go through CharacterSaves; this
+// component holds both and drives them from its server events and save timers.
 //
 // Login: the client sends LoginMsg with `id` as soon as its connection is up and marks itself
 // ready; the server checks the name (length, characters, not in use) in that order and answers
@@ -11,16 +13,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/core/TemplateRegistry.h"
 #include "engine/net/NetworkManager.h"
 
 namespace vox {
 
+class CharacterSaves;
 class Characters;
-class DataFolderLock;
 class Database;
+class ServerWorld;
 class SessionListener;
 class WorldGenerator;
 
@@ -58,14 +59,11 @@ class NetworkManagerSandbox : public NetworkManager {
   // graceful stop saves everyone at once.
   void SavePlayers();
   // Player characters still to be saved by the running spread-out save.
-  size_t PendingSaves() const { return pendingSaves_.size(); }
+  size_t PendingSaves() const;
   // Server: saves the world (repeating timer, and at a graceful stop).
   void SaveWorld();
-  // The registered templates that make voxels, in registration order: the world's catalogue and
-  // the world file's tags come from them.
-  std::vector<const TemplateRegistry::Entry*> SpawnableVoxels() const;
   // Server: the world generator of the running server; nullptr while no server runs.
-  WorldGenerator* World() const { return world_; }
+  WorldGenerator* World() const;
 
  protected:
   void Awake() override;
@@ -97,19 +95,15 @@ class NetworkManagerSandbox : public NetworkManager {
   void ShowLoginScreen(bool shown);
   void Notify(const std::function<void(SessionListener&)>& call);
   Characters& CharacterStore();
+  CharacterSaves& Saves();
   Database& Storage();
-  std::vector<uint32_t> PlayerNetIds();
-  void SavePlayer(uint32_t netId);
 
-  void StartWorld();
-  void StopWorld();
-
+  // Made on first use, from the data directory and name limit in force then, and kept.
   std::unique_ptr<Database> database_;
-  // Held from a server's start to its stop.
-  std::unique_ptr<DataFolderLock> folderLock_;
-  WorldGenerator* world_ = nullptr;
   std::unique_ptr<Characters> characters_;
-  std::vector<uint32_t> pendingSaves_;
+  std::unique_ptr<CharacterSaves> saves_;
+  // From a server's start (OnServerStarting) to its stop.
+  std::unique_ptr<ServerWorld> world_;
 };
 
 }  // namespace vox

@@ -21,19 +21,7 @@ namespace {
 
 constexpr float kSamePosition = 0.00001f;
 
-using CmdMoveCall = RemoteCall<"NetworkPosition.CmdMove", &NetworkPosition::DoMove, RemoteKind::Command,
-                               kChannelUnreliable, FiniteVec3Codec>;
-// Reliable: after a teleport the owner must hear of its new place, not only after its next move.
-using TargetCorrectCall = RemoteCall<"NetworkPosition.TargetCorrect", &NetworkPosition::ApplyCorrection,
-                                     RemoteKind::TargetRpc, kChannelReliable, FiniteVec3Codec>;
-
 }  // namespace
-
-const RemoteMethodTable* NetworkPosition::RemoteMethods() const {
-  static const RemoteMethodTable kMethods{
-      {CmdMoveCall::MethodOf<NetworkPosition>(), TargetCorrectCall::MethodOf<NetworkPosition>()}};
-  return &kMethods;
-}
 
 void NetworkPosition::Awake() {
   if (const Tuning* tuning = GetScene().tuning) limits = MoveLimits::FromTuning(*tuning);
@@ -66,7 +54,7 @@ void NetworkPosition::Tick() {
   glm::vec3 position = Object().transform.position;
   if (glm::distance(position, last) < kSamePosition) return;
   last = position;
-  SetDirtyBit(1);
+  SetDirtyBit(kWholeStateDirty);
 }
 
 void NetworkPosition::SendMove() {
@@ -84,8 +72,6 @@ void NetworkPosition::SendMove() {
   lastSent_ = position;
   CmdMove(position);
 }
-
-void NetworkPosition::CmdMove(glm::vec3 position) { CmdMoveCall::Send(*this, position); }
 
 void NetworkPosition::DoMove(glm::vec3 position) {
   const glm::vec3 from = Object().transform.position;
@@ -167,46 +153,27 @@ bool NetworkPosition::Teleport(glm::vec3 position) {
   if (!IsServer()) return true;  // not spawned yet: the spawn starts the allowance from here
   allowance_.Reset(GetScene().clock.time);
   last = position;
-  SetDirtyBit(1);
+  SetDirtyBit(kWholeStateDirty);
   SendCorrection();
   return true;
 }
 
 void NetworkPosition::SendCorrection() {
   if (ConnectionToClient() == nullptr) return;  // nobody owns it: nobody to tell
-  TargetCorrectCall::Send(*this, Object().transform.position);
+  Remote::Send<&NetworkPosition::ApplyCorrection>(*this, Object().transform.position);
 }
 
 bool NetworkPosition::OnSerialize(NetWriter& writer, bool) {
-  writer.WriteVec3(Object().transform.position);
+  Vec3Codec::Write(writer, Object().transform.position);
   return true;
 }
 
 void NetworkPosition::OnDeserialize(NetReader& reader, bool initialState) {
-  glm::vec3 position = reader.ReadVec3();
+  glm::vec3 position;
+  Vec3Codec::Read(reader, position);
   // The owner is ahead of the server's echo of its own moves; only the spawn's state counts.
   if (!initialState && IsLocalPlayer()) return;
   Object().transform.position = position;
-}
-
-bool NetworkName::OnSerialize(NetWriter& writer, bool) {
-  writer.WriteString(Object().name);
-  return true;
-}
-
-void NetworkName::OnDeserialize(NetReader& reader, bool) { Object().name = reader.ReadString(); }
-
-double NetworkTime::offset = 0.0;
-
-double NetworkTime::Time(const Scene& scene) { return scene.clock.time + offset; }
-
-bool NetworkTime::OnSerialize(NetWriter& writer, bool) {
-  writer.WriteFloat(static_cast<float>(GetScene().clock.time));
-  return true;
-}
-
-void NetworkTime::OnDeserialize(NetReader& reader, bool) {
-  offset = static_cast<double>(reader.ReadFloat()) - GetScene().clock.time;
 }
 
 }  // namespace vox

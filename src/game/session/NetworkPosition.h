@@ -25,6 +25,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncFields.h"
 #include "game/session/MoveAllowance.h"
 #include "game/world/Terrain.h"
 
@@ -42,7 +43,7 @@ class NetworkPosition : public NetworkBehaviour {
   void SendMove();
 
   // Sender (owner's client) and server body of the move command.
-  void CmdMove(glm::vec3 position);
+  void CmdMove(glm::vec3 position) { Remote::Send<&NetworkPosition::DoMove>(*this, position); }
   void DoMove(glm::vec3 position);
   // Owner's client: the server's position for this player replaces its own.
   void ApplyCorrection(glm::vec3 position);
@@ -57,9 +58,17 @@ class NetworkPosition : public NetworkBehaviour {
   // far in from its bottom and top); nullopt when there is none, or no such collider.
   std::optional<CellKey> SolidCellUnderBody(glm::vec3 position) const;
 
+  // The state is the position alone, the same in the initial state and in an update.
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
-  const RemoteMethodTable* RemoteMethods() const override;
+
+  // The correction is reliable: after a teleport the owner must hear of its new place, not only
+  // after its next move.
+  using Remote = RemoteMethodList<
+      NetworkPosition, NoRemoteMethods,
+      Command<"NetworkPosition.CmdMove", &NetworkPosition::DoMove, kChannelUnreliable, FiniteVec3Codec>,
+      TargetRpc<"NetworkPosition.TargetCorrect", &NetworkPosition::ApplyCorrection, kChannelReliable, FiniteVec3Codec>>;
+  const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
 
  protected:
   void Awake() override;
@@ -72,26 +81,6 @@ class NetworkPosition : public NetworkBehaviour {
 
   MoveAllowance allowance_;
   glm::vec3 lastSent_{0.0f};  // owner's client: the position of the last move sent
-};
-
-// Object name: written once in the initial state (never marked changed), on channel 1.
-class NetworkName : public NetworkBehaviour {
- public:
-  NetworkName() { channel = kChannelUnreliable; }
-  bool OnSerialize(NetWriter& writer, bool initialState) override;
-  void OnDeserialize(NetReader& reader, bool initialState) override;
-};
-
-// The server's clock, written once in the initial state; the client keeps the difference to its
-// own clock, shared by the whole process.
-class NetworkTime : public NetworkBehaviour {
- public:
-  NetworkTime() { sendInterval = 60.0f; }
-  static double offset;
-  // Local clock + offset: the estimated server clock.
-  static double Time(const Scene& scene);
-  bool OnSerialize(NetWriter& writer, bool initialState) override;
-  void OnDeserialize(NetReader& reader, bool initialState) override;
 };
 
 }  // namespace vox

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/PopupView.h"
 
 namespace vox {
 

@@ -16,7 +16,7 @@
 #include "engine/gui/UIButton.h"
 #include "engine/gui/UIInputField.h"
 #include "engine/gui/UIText.h"
-#include "game/session/SessionViews.h"
+#include "game/session/LoginScreenView.h"
 
 namespace vox {
 

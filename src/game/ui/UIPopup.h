@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/gui/UIButton.h"
 #include "engine/gui/UIText.h"
-#include "game/session/SessionViews.h"
+#include "game/session/PopupView.h"
 
 namespace vox {
 

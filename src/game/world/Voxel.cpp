@@ -93,7 +93,7 @@ void Voxel::SetHealth(int32_t value) {
   WorldGenerator* generator = WorldRegistry::Of(GetScene()).generator;
   int32_t floor = generator != nullptr && cell_.y <= generator->terrain.settings.bottom ? 1 : 0;
   sync.health = std::clamp(value, floor, std::max(floor, sync.healthMax));
-  SetDirtyBit(2);
+  SetDirtyBit(VoxelFields::Bit<&VoxelSync::health>);
   if (generator == nullptr || !IsServer()) return;
   if (sync.health == 0) {
     Break(*generator);
@@ -140,11 +140,7 @@ void Voxel::OnHpHook(int32_t value) {
 }
 
 bool Voxel::OnSerialize(NetWriter& writer, bool initialState) {
-  if (initialState) {
-    VoxelFields::WriteInitial(writer, sync);
-    return true;
-  }
-  return VoxelFields::WriteChanges(writer, sync, DirtyBits());
+  return VoxelFields::Serialize(writer, sync, DirtyBits(), initialState);
 }
 
 void Voxel::OnDeserialize(NetReader& reader, bool initialState) {
@@ -154,8 +150,8 @@ void Voxel::OnDeserialize(NetReader& reader, bool initialState) {
   }
   VoxelSync incoming = sync;
   uint32_t mask = VoxelFields::ReadChanges(reader, incoming);
-  if ((mask & 1) != 0) sync.healthMax = incoming.healthMax;
-  if ((mask & 2) != 0) OnHpHook(incoming.health);
+  if ((mask & VoxelFields::Bit<&VoxelSync::healthMax>) != 0) sync.healthMax = incoming.healthMax;
+  if ((mask & VoxelFields::Bit<&VoxelSync::health>) != 0) OnHpHook(incoming.health);
 }
 
 }  // namespace vox

@@ -6,8 +6,8 @@
 // layer of the world can be damaged down to 1 but never broken. Clients show a crack picture that
 // follows the health.
 //
-// State on the wire: initial healthMax, health (packed); update the dirty mask (packed), then
-// healthMax if bit 1, health if bit 2.
+// State on the wire (VoxelFields): initial healthMax, health (packed); update the dirty mask
+// (packed), then each of the two whose bit is set.
 #include <cstdint>
 
 #include "engine/net/NetworkBehaviour.h"
@@ -25,9 +25,9 @@ struct VoxelSync {
   int32_t health = 0;  // `_health`: 0 until spawned on the server
 };
 
-using VoxelFields = SyncFields<VoxelSync,                                   //
-                               Field<&VoxelSync::healthMax, PackedIntCodec, 1>,  //
-                               Field<&VoxelSync::health, PackedIntCodec, 2>>;
+using VoxelFields = SyncFields<VoxelSync,                                //
+                               Field<&VoxelSync::healthMax, PackedIntCodec>,  //
+                               Field<&VoxelSync::health, PackedIntCodec>>;
 
 // The authored values that every voxel of one template shares. A voxel keeps only the number of
 // its set in a table of the process, so tens of thousands of voxels do not each carry them.
@@ -88,6 +88,7 @@ class Voxel final : public NetworkBehaviour {
 
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
+  std::string DirtyFieldNames(uint32_t mask) const override { return VoxelFields::Names(mask); }
 
  protected:
   void Awake() override;

@@ -21,7 +21,7 @@ void AimAt(Player& player, glm::vec3 point) {
 }
 
 bool AimsAt(const Player& player, const GameObject& target) {
-  auto hit = player.RaycastForwardWithoutSelf(player.sync2.clickActionRange);
+  auto hit = player.RaycastForwardWithoutSelf(player.playerSync.clickActionRange);
   return hit && &hit->collider->Object() == &target;
 }
 

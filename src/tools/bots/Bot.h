@@ -17,7 +17,7 @@
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/data/SyncListItem.h"
-#include "game/session/SessionViews.h"
+#include "game/session/SessionListener.h"
 
 namespace vox {
 

@@ -44,7 +44,7 @@ std::optional<int32_t> BuildScenario::BlockSlot() const {
 std::optional<CellKey> BuildScenario::AimAtPlaceableFace() {
   const glm::vec3 feet = player_.Object().transform.position;
   const CellKey standing = ObservedWorld::ColumnOf(feet);
-  const float reach = player_.sync2.clickActionRange - 0.1f;
+  const float reach = player_.playerSync.clickActionRange - 0.1f;
   PhysicsWorld* physics = PhysicsWorld::Find(player_.GetScene());
   if (physics == nullptr) return std::nullopt;
   for (int turn = 0; turn < 8; ++turn) {
@@ -65,7 +65,7 @@ std::optional<CellKey> BuildScenario::AimAtPlaceableFace() {
       if (physics->CheckBox(centre, glm::vec3(kPlacementHalfSize), player_.interactionLayers)) continue;
       // Just under the middle of the top face: the ray comes down onto that face.
       AimAt(player_, CellCentre(support->Cell()) + glm::vec3(0.0f, 0.4f, 0.0f));
-      auto hit = player_.RaycastForwardWithoutSelf(player_.sync2.clickActionRange);
+      auto hit = player_.RaycastForwardWithoutSelf(player_.playerSync.clickActionRange);
       if (!hit || &hit->collider->Object() != &support->Object()) continue;
       if (PlacementCell(support->Cell(), hit->point) != std::optional<CellKey>(target)) continue;
       headingDegrees_ = degrees;

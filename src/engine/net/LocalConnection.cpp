@@ -1,4 +1,4 @@
-#include "engine/net/LocalPipe.h"
+#include "engine/net/LocalConnection.h"
 
 namespace vox {
 

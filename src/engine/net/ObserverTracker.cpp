@@ -1,0 +1,189 @@
+#include "engine/net/ObserverTracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/net/ClientReplication.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkInterest.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/ReplicationMessages.h"
+
+namespace vox {
+
+namespace {
+// The interval the schedule uses: a negative one counts as 0 (every frame), NaN and infinity as
+// never again, and one longer than the schedule's clock can hold as the longest it can.
+std::optional<double> RebuildInterval(const NetworkInterest& interest) {
+  double interval = interest.visUpdateInterval;
+  if (!std::isfinite(interval)) return std::nullopt;
+  return std::clamp(interval, 0.0, RebuildSchedule::kMaxIntervalSeconds);
+}
+}  // namespace
+
+ObserverTracker::ObserverTracker(NetworkServer& server, const SpawnedObjects& spawned, const LocalClientLink& local)
+    : server_(server), spawned_(spawned), local_(local) {}
+
+void ObserverTracker::OnSpawned(NetworkIdentity& identity, double now) {
+  Rebuild(identity, true);
+  // The first periodic rebuild comes at a point of the first interval set by the net id, not a
+  // whole interval on, so that objects spawned together come due in different frames.
+  if (NetworkInterest* interest = identity.Interest(); identity.isServer && interest != nullptr) {
+    if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval * (1.0 - RebuildPhase(identity.netId)));
+  }
+}
+
+void ObserverTracker::HideFromAll(NetworkIdentity& identity) {
+  const std::vector<NetConnection*> observers = identity.observers.Snapshot();
+  for (NetConnection* observer : observers) HideFrom(identity, *observer);
+  identity.observers.clear();
+  identity.rebuildScheduled = false;  // its net id in the schedule now finds nothing
+}
+
+void ObserverTracker::SetReady(NetConnection& connection) {
+  connection.isReady = true;
+  std::vector<NetworkIdentity*> shown;
+  for (NetworkIdentity* identity : spawned_.All()) {
+    if (identity->IsObservedBy(&connection)) continue;
+    NetworkInterest* interest = identity->Interest();
+    if (interest == nullptr || interest->OnCheckObserver(connection)) shown.push_back(identity);
+  }
+  // In spawn order, as the objects were made: neighbours in net id are mostly neighbours in space,
+  // so the spawns stay small.
+  std::sort(shown.begin(), shown.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId < b->netId; });
+  for (NetworkIdentity* identity : shown) {
+    if (identity->isServer) ShowTo(*identity, connection);  // a spawn callback may destroy objects
+  }
+}
+
+double ObserverTracker::RebuildPhase(uint32_t netId) {
+  // Runs of 16 consecutive net ids share a phase, so a frame's rebuilds come in runs and the spawns
+  // they cause stay close to one another; the runs are spread over the interval by the
+  // golden-ratio multiplier (consecutive runs land far apart).
+  uint32_t mixed = (netId >> 4) * 0x9E3779B9u;
+  return static_cast<double>(mixed) / 4294967296.0;
+}
+
+void ObserverTracker::Schedule(NetworkIdentity& identity, double due) {
+  identity.nextRebuildTick = RebuildSchedule::DueTick(due);
+  identity.rebuildScheduled = true;
+  rebuilds_.Push({identity.nextRebuildTick, identity.netId});
+}
+
+void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, double now) {
+  Rebuild(identity, initial);
+  NetworkInterest* interest = identity.Interest();
+  if (!identity.isServer || interest == nullptr) return;
+  if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval);
+}
+
+void ObserverTracker::RebuildDue(double now) {
+  // Each object is rebuilt at most once per call: the next entries are queued after the loop, so
+  // an interval of 0 means once a frame, never an endless loop.
+  const SpawnedObjects& spawned = spawned_;
+  std::vector<uint32_t> rebuilt;
+  RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
+  RebuildSchedule::Entry entry;
+  while (rebuilds_.PopDue(nowTick, entry)) {
+    ++work_.queueEntriesTaken;
+    // An entry counts only while it is its object's current one: not destroyed, not replaced.
+    NetworkIdentity* identity = spawned.Find(entry.netId);
+    if (identity == nullptr || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) continue;
+    identity->rebuildScheduled = false;  // a twin entry is stale now
+    Rebuild(*identity, false);
+    rebuilt.push_back(entry.netId);
+  }
+  // In net id order, as the schedule orders objects due together: the entries of one interval
+  // then join the end of its run in order (RebuildSchedule).
+  if (!std::is_sorted(rebuilt.begin(), rebuilt.end())) std::sort(rebuilt.begin(), rebuilt.end());
+  for (uint32_t netId : rebuilt) {
+    NetworkIdentity* identity = spawned.Find(netId);  // a rebuild's spawn callback may have destroyed it
+    if (identity == nullptr) continue;
+    NetworkInterest* interest = identity->Interest();
+    if (interest == nullptr) continue;
+    if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
+  }
+}
+
+void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {
+  ++work_.rebuilds;
+  std::vector<NetConnection*> wanted;
+  NetworkInterest* interest = identity.Interest();
+  bool handled = interest != nullptr && interest->OnRebuildObservers(wanted, initial);
+  if (!handled) {
+    wanted.clear();
+    for (NetConnection* connection : server_.Connections()) wanted.push_back(connection);
+  }
+  // Only ready connections observe, each once.
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](NetConnection* c) { return c == nullptr || !c->isReady || !c->IsOpen(); }),
+               wanted.end());
+
+  bool leaving = std::any_of(identity.observers.begin(), identity.observers.end(), [&](NetConnection* connection) {
+    return !std::binary_search(wanted.begin(), wanted.end(), connection);
+  });
+  if (leaving) {
+    const std::vector<NetConnection*> observers = identity.observers.Snapshot();
+    for (NetConnection* connection : observers) {
+      if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
+    }
+  }
+  for (NetConnection* connection : wanted) {
+    if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
+  }
+}
+
+bool ObserverTracker::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection,
+                                 SpawnContext& context) const {
+  SpawnMsg spawn;
+  spawn.netId = identity.netId;
+  spawn.assetId = identity.AssetId();
+  spawn.localPlayer = identity.connectionToClient == &connection;
+  spawn.position = identity.Object().transform.position;
+  spawn.rotation = identity.Object().transform.rotation;
+  SpawnContext next = context;
+  spawn.SerializeHeader(payload, next);
+  for (NetworkBehaviour* behaviour : identity.Behaviours()) behaviour->OnSerialize(payload, true);
+  if (payload.Failed()) {
+    spdlog::error("spawn of {} cannot be sent: {}", identity.Object().name, payload.Error());
+    return false;
+  }
+  context = next;
+  return true;
+}
+
+void ObserverTracker::ShowTo(NetworkIdentity& identity, NetConnection& connection) {
+  identity.observers.push_back(&connection);
+  if (local_.IsLocal(&connection)) {
+    // Shared objects: nothing is written, so the connection's spawn context stays as it is.
+    if (local_.client != nullptr) local_.client->AddShared(identity, identity.connectionToClient == &connection);
+    return;
+  }
+  // The context moves on only with a spawn that is really queued, so the client, which sees only
+  // queued spawns, walks the same sequence. Spawns go on the reliable ordered channel alone.
+  NetWriter payload;
+  SpawnContext next = connection.spawnContext;
+  if (WriteSpawn(payload, identity, connection, next) && connection.SendPayload(SpawnMsg::MsgId, payload, kChannelReliable)) {
+    connection.spawnContext = next;
+  }
+}
+
+void ObserverTracker::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
+  identity.observers.erase(&connection);
+  if (local_.IsLocal(&connection)) {
+    if (local_.client != nullptr) local_.client->RemoveShared(identity);
+    return;
+  }
+  DestroyMsg destroy;
+  destroy.netId = identity.netId;
+  connection.Send(destroy);
+}
+
+}  // namespace vox

@@ -1,0 +1,66 @@
+#include "game/session/CharacterSaves.h"
+
+#include <chrono>
+#include <memory>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SteppedTask.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/ServerReplication.h"
+#include "game/entities/Player.h"
+#include "game/session/Characters.h"
+
+namespace vox {
+
+namespace {
+// Disk time the periodic save may take from one server frame (a frame is 20 ms).
+constexpr std::chrono::milliseconds kSaveBudget{4};
+}  // namespace
+
+CharacterSaves::CharacterSaves(Component& owner, const ServerReplication& objects, Characters& store)
+    : owner_(owner), objects_(objects), store_(store) {}
+
+void CharacterSaves::Save(const Player& player) {
+  if (store_.Save(player)) spdlog::info("saved:{}", player.Object().name);
+}
+
+std::vector<uint32_t> CharacterSaves::PlayerNetIds() const {
+  std::vector<uint32_t> ids;
+  for (NetworkIdentity* identity : objects_.Spawned()) {
+    if (identity->Object().GetComponent<Player>() != nullptr) ids.push_back(identity->netId);
+  }
+  return ids;
+}
+
+void CharacterSaves::SavePlayer(uint32_t netId) {
+  NetworkIdentity* identity = objects_.Find(netId);
+  auto* player = identity != nullptr ? identity->Object().GetComponent<Player>() : nullptr;
+  if (player != nullptr) Save(*player);
+}
+
+void CharacterSaves::SaveEveryoneOverFrames() {
+  // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
+  // in one frame would stall the server for a quarter of a second.
+  bool running = !pending_.empty();
+  pending_ = PlayerNetIds();
+  if (running) return;  // the task of the last round goes on with the fresh list
+  owner_.GetScene().StartTask(owner_, std::make_unique<LambdaTask>([this] {
+    auto start = std::chrono::steady_clock::now();
+    while (!pending_.empty()) {
+      uint32_t netId = pending_.back();
+      pending_.pop_back();
+      SavePlayer(netId);
+      if (std::chrono::steady_clock::now() - start >= kSaveBudget) break;
+    }
+    return pending_.empty();
+  }));
+}
+
+void CharacterSaves::SaveEveryoneNow() {
+  pending_.clear();
+  for (uint32_t netId : PlayerNetIds()) SavePlayer(netId);
+}
+
+}  // namespace vox
