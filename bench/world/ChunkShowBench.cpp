@@ -77,7 +77,7 @@ struct BenchWorld {
       if (entry->authored.value("builder", std::string()) == "Voxel") voxels.push_back(entry);
     }
     world->FillCatalogue(voxels);
-    world->structures = AuthoredStructures(*scene.templates).spawn;
+    world->Structures().spawn = AuthoredStructures(*scene.templates).spawn;
     world->AttachServer(&manager->ServerObjects());
   }
 

@@ -127,7 +127,7 @@ TEST_F(MiningTest, PlacingChecksTheCellAndTheItemBeforeAnythingIsUsed) {
   for (const Row& row : refused) {
     player->DoPlaceVoxel(row.position, row.slot);
     EXPECT_EQ(player->InventoryCountAmount("Stone"), 1) << row.what;
-    EXPECT_EQ(world->ModifiedCount(), 0u) << row.what;
+    EXPECT_EQ(world->Changes().Count(), 0u) << row.what;
   }
   // Above the top of the world: refused before the stone is used (it would vanish at once).
   world->terrain.settings.top = ground + 1;

@@ -271,9 +271,9 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
   // object (a structure's, which the world's rule does not know). The capsule has a radius of 0.4
   // and is 1.8 high; it may reach 0.05 into a voxel on every side.
   WorldGenerator& world = *server_.session->World();
-  for (int32_t y : {23, 24}) world.SetModified(CellKey{3, y, 0}, VoxelKind::Stone);
-  world.SetModified(CellKey{0, 23, 2}, VoxelKind::Stone);
-  world.SetModified(CellKey{-2, 23, 0}, VoxelKind::Water);
+  for (int32_t y : {23, 24}) world.Changes().Record(CellKey{3, y, 0}, VoxelKind::Stone);
+  world.Changes().Record(CellKey{0, 23, 2}, VoxelKind::Stone);
+  world.Changes().Record(CellKey{-2, 23, 0}, VoxelKind::Water);
   world.terrain.RememberHeight(-4, 0, world.terrain.settings.waterThresh);
   Peer& mover = Join("mover");
   GameObject& body = ServerObject(mover);
@@ -283,7 +283,7 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
     return voxels.VoxelAt(CellKey{3, 24, 0}) != nullptr && voxels.VoxelAt(CellKey{-2, 23, 0}) != nullptr &&
            voxels.VoxelAt(CellKey{0, 23, 2}) != nullptr;
   }));
-  ASSERT_NE(world.SpawnObject(Fnv1a32("VoxelWood"), {0.0f, 23.0f, -2.0f}), nullptr);
+  ASSERT_NE(world.Spawner().Spawn(Fnv1a32("VoxelWood"), {0.0f, 23.0f, -2.0f}), nullptr);
 
   struct Case {
     const char* name;

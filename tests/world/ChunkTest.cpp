@@ -157,8 +157,8 @@ TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
   Flat(22, 40);
   GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
   Frame();
-  world_->SetModified(CellKey{-10, 23, 0}, VoxelKind::Stone);
-  ASSERT_NE(world_->VoxelGenerateAt(-10, 23, 0), nullptr);
+  world_->Changes().Record(CellKey{-10, 23, 0}, VoxelKind::Stone);
+  ASSERT_NE(world_->Voxels().GenerateAt(-10, 23, 0), nullptr);
   player.transform.position.x = 20.0f;
   for (int i = 0; i < 12; ++i) Frame();
   EXPECT_EQ(At(-10, 23, 0), nullptr);

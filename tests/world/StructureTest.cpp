@@ -25,17 +25,17 @@ class StructureTest : public WorldFixture {
 
 TEST_F(StructureTest, TheBoxMustStayUnderTheTopBeFreeOfVoxelsAndLieInLiveChunks) {
   Chunks();
-  EXPECT_TRUE(world_->CanFitStructureAt(pillar_, 0, 43, 0));   // cells 43..47
-  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 0, 44, 0));  // would reach 48 + 1
-  world_->SetModified(CellKey{0, 30, 0}, VoxelKind::Stone);
-  world_->VoxelGenerateAt(0, 30, 0);
-  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 0, 28, 0));
-  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 100, 30, 0));  // no chunk there
+  EXPECT_TRUE(world_->Structures().CanFitAt(pillar_, 0, 43, 0));   // cells 43..47
+  EXPECT_FALSE(world_->Structures().CanFitAt(pillar_, 0, 44, 0));  // would reach 48 + 1
+  world_->Changes().Record(CellKey{0, 30, 0}, VoxelKind::Stone);
+  world_->Voxels().GenerateAt(0, 30, 0);
+  EXPECT_FALSE(world_->Structures().CanFitAt(pillar_, 0, 28, 0));
+  EXPECT_FALSE(world_->Structures().CanFitAt(pillar_, 100, 30, 0));  // no chunk there
   // Nor around a player's body.
   GameObject& player = AddPlayer({5.0f, 33.0f, 5.0f});
   player.AddComponent<CapsuleCollider>().center = glm::vec3(0.0f, 0.9f, 0.0f);
-  EXPECT_FALSE(world_->CanFitStructureAt(pillar_, 5, 32, 5));
-  EXPECT_TRUE(world_->CanFitStructureAt(pillar_, 7, 32, 5));
+  EXPECT_FALSE(world_->Structures().CanFitAt(pillar_, 5, 32, 5));
+  EXPECT_TRUE(world_->Structures().CanFitAt(pillar_, 7, 32, 5));
 }
 
 TEST_F(StructureTest, AnEvenWidthLeansToMinusX) {
@@ -46,19 +46,19 @@ TEST_F(StructureTest, AnEvenWidthLeansToMinusX) {
   slab.height = 1;
   slab.depth = 1;
   slab.voxels.assign(4, Fnv1a32("VoxelWood"));
-  world_->SpawnStructureAt(&slab, 10, 30, 0, nullptr);
+  world_->Structures().SpawnAt(&slab, 10, 30, 0, nullptr);
   for (int32_t x = 8; x <= 11; ++x) EXPECT_NE(At(x, 30, 0), nullptr) << x;
   EXPECT_EQ(At(7, 30, 0), nullptr);
   EXPECT_EQ(At(12, 30, 0), nullptr);
 }
 
 TEST_F(StructureTest, MissingStructuresAreLoggedAndSpawnNothing) {
-  world_->SpawnStructureAt(nullptr, 0, 30, 0, nullptr);
+  world_->Structures().SpawnAt(nullptr, 0, 30, 0, nullptr);
   EXPECT_TRUE(log_.Has("null structure cant be spawned"));
   Structure empty;
   empty.name = "Empty";
   empty.voxels.clear();
-  world_->SpawnStructureAt(&empty, 0, 30, 0, nullptr);
+  world_->Structures().SpawnAt(&empty, 0, 30, 0, nullptr);
   EXPECT_TRUE(log_.Has("structure Empty with null voxels cant be spawned"));
 }
 
@@ -66,26 +66,26 @@ TEST_F(StructureTest, AColumnTriesOnItsHighestVoxelWhenTheDrawIsUnderTheChance) 
   Chunks();
   Flat(22);
   world_->terrain.settings.seed = 7;
-  world_->structures = {StructureSpawnInfo{&pillar_, 1.0f}};
-  world_->VoxelGenerateAt(2, 22, 3);
-  world_->TryStructureAt(2, 3);
+  world_->Structures().spawn = {StructureSpawnInfo{&pillar_, 1.0f}};
+  world_->Voxels().GenerateAt(2, 22, 3);
+  world_->Structures().TryAt(2, 3);
   for (int32_t y = 23; y <= 27; ++y) EXPECT_NE(At(2, y, 3), nullptr) << y;
   // Chance 0: never; a walk-through top: never.
-  world_->structures = {StructureSpawnInfo{&pillar_, -1.0f}};
-  world_->VoxelGenerateAt(4, 22, 4);
-  world_->TryStructureAt(4, 4);
+  world_->Structures().spawn = {StructureSpawnInfo{&pillar_, -1.0f}};
+  world_->Voxels().GenerateAt(4, 22, 4);
+  world_->Structures().TryAt(4, 4);
   EXPECT_EQ(At(4, 23, 4), nullptr);
-  world_->structures = {StructureSpawnInfo{&pillar_, 1.0f}};
-  world_->SetModified(CellKey{6, 22, 6}, VoxelKind::Water);
-  world_->VoxelGenerateAt(6, 22, 6);
-  world_->TryStructureAt(6, 6);
+  world_->Structures().spawn = {StructureSpawnInfo{&pillar_, 1.0f}};
+  world_->Changes().Record(CellKey{6, 22, 6}, VoxelKind::Water);
+  world_->Voxels().GenerateAt(6, 22, 6);
+  world_->Structures().TryAt(6, 6);
   EXPECT_EQ(At(6, 23, 6), nullptr);
 }
 
 TEST_F(StructureTest, TheDrawOfAColumnComesFromTheProductOfXSeedAndZ) {
   auto draw = [&](int32_t x, int32_t z, int32_t seed) {
     world_->terrain.settings.seed = seed;
-    return world_->StructureDraw(x, z);
+    return world_->Structures().Draw(x, z);
   };
   // Computed once from the reseeded generator; a change to the product, its wrapping or the
   // generator changes every world's trees and fails here.

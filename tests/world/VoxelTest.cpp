@@ -27,7 +27,7 @@ class VoxelTest : public WorldFixture {
     for (double t = 0.0; t < seconds; t += 0.02) Frame(0.02);
   }
   Voxel& Make(int32_t x, int32_t y, int32_t z) {
-    Voxel* voxel = world_->VoxelGenerateAt(x, y, z);
+    Voxel* voxel = world_->Voxels().GenerateAt(x, y, z);
     EXPECT_NE(voxel, nullptr);
     return *voxel;
   }
@@ -75,7 +75,7 @@ TEST_F(VoxelTest, ABrokenVoxelLeavesItsDropNearbyAndUncoversItsNeighbours) {
 }
 
 TEST_F(VoxelTest, APlacedVoxelBrokenAgainLeavesAir) {
-  world_->SetModified(CellKey{0, 21, 0}, VoxelKind::Stone);
+  world_->Changes().Record(CellKey{0, 21, 0}, VoxelKind::Stone);
   Voxel& placed = Make(0, 21, 0);
   EXPECT_EQ(placed.Object().tag, "VoxelStone");
   placed.SetHealth(0);
@@ -83,29 +83,29 @@ TEST_F(VoxelTest, APlacedVoxelBrokenAgainLeavesAir) {
 }
 
 TEST_F(VoxelTest, NoVoxelIsMadeOutsideTheLiveChunks) {
-  EXPECT_EQ(world_->VoxelGenerateAt(40, 22, 0), nullptr);
+  EXPECT_EQ(world_->Voxels().GenerateAt(40, 22, 0), nullptr);
   EXPECT_EQ(At(40, 22, 0), nullptr);
 }
 
 TEST_F(VoxelTest, NothingStandsAboveTheTop) {
-  world_->SetModified(CellKey{0, 49, 0}, VoxelKind::Stone);
-  EXPECT_EQ(world_->VoxelGenerateAt(0, 49, 0), nullptr);
+  world_->Changes().Record(CellKey{0, 49, 0}, VoxelKind::Stone);
+  EXPECT_EQ(world_->Voxels().GenerateAt(0, 49, 0), nullptr);
   EXPECT_EQ(At(0, 49, 0), nullptr);
 }
 
 TEST_F(VoxelTest, TheLaterOfTwoVoxelsOnACellOwnsTheEntry) {
   Voxel& first = Make(0, 22, 0);
-  GameObject* second = world_->SpawnObject(first.Object().assetId, glm::vec3(0.0f, 22.0f, 0.0f));
+  GameObject* second = world_->Spawner().Spawn(first.Object().assetId, glm::vec3(0.0f, 22.0f, 0.0f));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(At(0, 22, 0), second->GetComponent<Voxel>());
-  world_->DestroyObject(first.Object());
+  world_->Spawner().Destroy(first.Object());
   Frame();
   EXPECT_EQ(At(0, 22, 0), second->GetComponent<Voxel>());
 }
 
 TEST_F(VoxelTest, ADropIsHeldOnTopOfAnInactiveSolidVoxelOnly) {
   auto dropAt = [&](glm::vec3 position) -> GameObject& {
-    GameObject* drop = world_->SpawnObject(Fnv1a32("ItemDropStone"), position);
+    GameObject* drop = world_->Spawner().Spawn(Fnv1a32("ItemDropStone"), position);
     EXPECT_NE(drop, nullptr);
     return *drop;
   };
@@ -117,7 +117,7 @@ TEST_F(VoxelTest, ADropIsHeldOnTopOfAnInactiveSolidVoxelOnly) {
   resting.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
   EXPECT_EQ(resting.transform.position, glm::vec3(0.1f, 22.5f, 0.2f));  // 23.0 - 0.5 rounds to 22
   // Over an inactive walk-through voxel it keeps falling.
-  world_->SetModified(CellKey{3, 22, 3}, VoxelKind::Water);
+  world_->Changes().Record(CellKey{3, 22, 3}, VoxelKind::Water);
   Make(3, 22, 3).Object().SetActive(false);
   GameObject& sinking = dropAt({3.0f, 22.9f, 3.0f});
   sinking.GetComponent<ItemDrop>()->SupportOverInactiveVoxels();
@@ -238,19 +238,19 @@ class OcclusionTest : public WorldFixture {};
 
 TEST_F(OcclusionTest, AnEnclosedCellNeedsSixSolidNotWalkThroughNeighbours) {
   Flat(22);
-  EXPECT_TRUE(world_->VoxelPredictOcclusionAt(0, 21, 0));
-  EXPECT_FALSE(world_->VoxelPredictOcclusionAt(0, 22, 0));  // air above
+  EXPECT_TRUE(world_->Voxels().PredictOcclusionAt(0, 21, 0));
+  EXPECT_FALSE(world_->Voxels().PredictOcclusionAt(0, 22, 0));  // air above
   // The bottom layer: the ground below encloses.
-  EXPECT_TRUE(world_->VoxelPredictOcclusionAt(0, 19, 0));
+  EXPECT_TRUE(world_->Voxels().PredictOcclusionAt(0, 19, 0));
   // A water neighbour (a trigger) opens the cell.
-  world_->SetModified(CellKey{1, 21, 0}, VoxelKind::Water);
-  EXPECT_FALSE(world_->VoxelPredictOcclusionAt(0, 21, 0));
+  world_->Changes().Record(CellKey{1, 21, 0}, VoxelKind::Water);
+  EXPECT_FALSE(world_->Voxels().PredictOcclusionAt(0, 21, 0));
   // Any neighbour turned to air, in any direction, opens it.
   for (CellKey open : {CellKey{0, 20, 1}, CellKey{0, 20, -1}, CellKey{-1, 20, 0}, CellKey{1, 20, 0}, CellKey{0, 19, 0}}) {
-    EXPECT_TRUE(world_->VoxelPredictOcclusionAt(0, 20, 0));
-    world_->SetModified(open, VoxelKind::Air);
-    EXPECT_FALSE(world_->VoxelPredictOcclusionAt(0, 20, 0)) << open.x << " " << open.y << " " << open.z;
-    world_->SetModified(open, VoxelKind::Dirt);
+    EXPECT_TRUE(world_->Voxels().PredictOcclusionAt(0, 20, 0));
+    world_->Changes().Record(open, VoxelKind::Air);
+    EXPECT_FALSE(world_->Voxels().PredictOcclusionAt(0, 20, 0)) << open.x << " " << open.y << " " << open.z;
+    world_->Changes().Record(open, VoxelKind::Dirt);
   }
 }
 
@@ -264,13 +264,13 @@ TEST_F(OcclusionTest, ShowingColumnsMakesExactlyTheCellsTheOneCellRuleShows) {
   }
   // Player changes: a block floating high above a low column, a pillar on a step, a hole dug
   // into the ground and one through the bottom layer.
-  world_->SetModified(CellKey{0, 40, 0}, VoxelKind::Wood);
-  world_->SetModified(CellKey{1, 28, 1}, VoxelKind::Stone);
-  world_->SetModified(CellKey{1, 29, 1}, VoxelKind::Stone);
-  world_->SetModified(CellKey{-1, 22, 0}, VoxelKind::Air);
-  world_->SetModified(CellKey{2, 19, -2}, VoxelKind::Air);
+  world_->Changes().Record(CellKey{0, 40, 0}, VoxelKind::Wood);
+  world_->Changes().Record(CellKey{1, 28, 1}, VoxelKind::Stone);
+  world_->Changes().Record(CellKey{1, 29, 1}, VoxelKind::Stone);
+  world_->Changes().Record(CellKey{-1, 22, 0}, VoxelKind::Air);
+  world_->Changes().Record(CellKey{2, 19, -2}, VoxelKind::Air);
   for (int32_t x = -2; x <= 2; ++x) {
-    for (int32_t z = -2; z <= 2; ++z) world_->ShowColumn(x, z);
+    for (int32_t z = -2; z <= 2; ++z) world_->Voxels().ShowColumn(x, z);
   }
   const int32_t bottom = world_->terrain.settings.bottom;
   const int32_t top = world_->terrain.settings.top;
@@ -278,7 +278,7 @@ TEST_F(OcclusionTest, ShowingColumnsMakesExactlyTheCellsTheOneCellRuleShows) {
   for (int32_t x = -2; x <= 2; ++x) {
     for (int32_t z = -2; z <= 2; ++z) {
       for (int32_t y = bottom; y <= top; ++y) {
-        const bool shown = world_->VoxelPredictAt(x, y, z) != VoxelKind::Air && !world_->VoxelPredictOcclusionAt(x, y, z);
+        const bool shown = world_->VoxelPredictAt(x, y, z) != VoxelKind::Air && !world_->Voxels().PredictOcclusionAt(x, y, z);
         expected += shown ? 1 : 0;
         ASSERT_EQ(At(x, y, z) != nullptr, shown) << x << " " << y << " " << z;
       }
@@ -292,11 +292,11 @@ TEST_F(OcclusionTest, APlacedVoxelHidesTheNeighboursItEncloses) {
   Flat(22);
   Chunks();
   // A pit at (0, 22, 0) with the dirt below it shown; filling the pit encloses that dirt.
-  world_->SetModified(CellKey{0, 22, 0}, VoxelKind::Air);
-  Voxel& below = *world_->VoxelGenerateAt(0, 21, 0);
-  world_->SetModified(CellKey{0, 22, 0}, VoxelKind::Stone);
-  world_->VoxelGenerateAt(0, 22, 0);
-  world_->VoxelDestroyOccludedNeighbors(glm::vec3(0.0f, 22.0f, 0.0f));
+  world_->Changes().Record(CellKey{0, 22, 0}, VoxelKind::Air);
+  Voxel& below = *world_->Voxels().GenerateAt(0, 21, 0);
+  world_->Changes().Record(CellKey{0, 22, 0}, VoxelKind::Stone);
+  world_->Voxels().GenerateAt(0, 22, 0);
+  world_->Voxels().DestroyOccludedNeighbors(glm::vec3(0.0f, 22.0f, 0.0f));
   EXPECT_TRUE(below.Object().IsDestroyed());
 }
 

@@ -40,7 +40,7 @@ TEST_F(WorldSaveTest, TheWorkedExampleLoadsAndSavesToTheSameBytes) {
       55);
   std::filesystem::create_directories(database_.Path());
   std::ofstream(database_.WorldPath(), std::ios::binary) << example;
-  ASSERT_TRUE(world_->LoadWorld(database_, Voxels()));
+  ASSERT_TRUE(world_->Changes().LoadWorld(database_, Voxels()));
   EXPECT_TRUE(log_.Has("searching for world in: " + database_.WorldPath().string()));
   EXPECT_TRUE(log_.Has("loading world 1234 with 2 modified voxels"));
   EXPECT_TRUE(log_.Has("loaded world"));
@@ -50,7 +50,7 @@ TEST_F(WorldSaveTest, TheWorkedExampleLoadsAndSavesToTheSameBytes) {
   EXPECT_EQ(world_->VoxelPredictAt(10, 5, -2), VoxelKind::Stone);  // above any column: the change wins
   EXPECT_EQ(world_->VoxelPredictAt(0, 20, 7), VoxelKind::Air);
   // Written back: the same 55 bytes (entries in either order).
-  ASSERT_TRUE(world_->SaveWorld(database_));
+  ASSERT_TRUE(world_->Changes().SaveWorld(database_));
   EXPECT_TRUE(log_.Has("saved game world"));
   std::string saved = Bytes(database_.WorldPath());
   ASSERT_EQ(saved.size(), 55u);
@@ -59,21 +59,21 @@ TEST_F(WorldSaveTest, TheWorkedExampleLoadsAndSavesToTheSameBytes) {
 }
 
 TEST_F(WorldSaveTest, AnUnknownTagIsLoggedAndSkippedAndTheRestLoads) {
-  world_->SetModified(CellKey{1, 2, 3}, VoxelKind::Wood);
-  world_->SetModified(CellKey{4, 5, 6}, VoxelKind::Leaves);
-  ASSERT_TRUE(world_->SaveWorld(database_));
+  world_->Changes().Record(CellKey{1, 2, 3}, VoxelKind::Wood);
+  world_->Changes().Record(CellKey{4, 5, 6}, VoxelKind::Leaves);
+  ASSERT_TRUE(world_->Changes().SaveWorld(database_));
   // A server whose templates lack leaves.
   auto voxels = Voxels();
   std::erase_if(voxels, [](const TemplateRegistry::Entry* e) { return e->name == "VoxelLeaves"; });
   world_->terrain.modified.clear();
-  ASSERT_TRUE(world_->LoadWorld(database_, voxels));
+  ASSERT_TRUE(world_->Changes().LoadWorld(database_, voxels));
   EXPECT_TRUE(log_.Has("cant load world because no voxel with tag VoxelLeaves found"));
   EXPECT_EQ(world_->terrain.modified.at(CellKey{1, 2, 3}), VoxelKind::Wood);
   EXPECT_EQ(world_->terrain.modified.count(CellKey{4, 5, 6}), 0u);
   // Written back as it was: a server that has leaves again finds them.
-  ASSERT_TRUE(world_->SaveWorld(database_));
+  ASSERT_TRUE(world_->Changes().SaveWorld(database_));
   world_->terrain.modified.clear();
-  ASSERT_TRUE(world_->LoadWorld(database_, Voxels()));
+  ASSERT_TRUE(world_->Changes().LoadWorld(database_, Voxels()));
   EXPECT_EQ(world_->terrain.modified.at(CellKey{4, 5, 6}), VoxelKind::Leaves);
 }
 
@@ -82,24 +82,24 @@ TEST_F(WorldSaveTest, AFileWithUnusableSettingsIsKeptAsideAndTheAuthoredOnesStay
   std::filesystem::create_directories(database_.Path());
   std::ofstream(database_.WorldPath(), std::ios::binary) << bytes;
   const TerrainSettings before = world_->terrain.settings;
-  world_->LoadWorld(database_, Voxels());
+  world_->Changes().LoadWorld(database_, Voxels());
   EXPECT_EQ(world_->terrain.settings.octaves, before.octaves);
   EXPECT_EQ(world_->terrain.settings.seed, before.seed);
   EXPECT_FALSE(std::filesystem::exists(database_.WorldPath()));  // moved aside, kept
-  EXPECT_TRUE(world_->SaveWorld(database_));
+  EXPECT_TRUE(world_->Changes().SaveWorld(database_));
 }
 
 TEST_F(WorldSaveTest, ABrokenFileKeepsWhatWasReadAndIsNeverOverwritten) {
-  world_->SetModified(CellKey{1, 2, 3}, VoxelKind::Wood);
-  world_->SetModified(CellKey{4, 5, 6}, VoxelKind::Air);
-  ASSERT_TRUE(world_->SaveWorld(database_));
+  world_->Changes().Record(CellKey{1, 2, 3}, VoxelKind::Wood);
+  world_->Changes().Record(CellKey{4, 5, 6}, VoxelKind::Air);
+  ASSERT_TRUE(world_->Changes().SaveWorld(database_));
   std::string whole = Bytes(database_.WorldPath());
   std::ofstream(database_.WorldPath(), std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 3);
   world_->terrain.modified.clear();
-  world_->LoadWorld(database_, Voxels());
+  world_->Changes().LoadWorld(database_, Voxels());
   EXPECT_EQ(world_->terrain.modified.size(), 1u);  // the first entry was whole
   EXPECT_FALSE(log_.Has("loaded world"));
-  ASSERT_TRUE(world_->SaveWorld(database_));
+  ASSERT_TRUE(world_->Changes().SaveWorld(database_));
   size_t aside = 0;
   for (const auto& file : std::filesystem::directory_iterator(database_.Path())) {
     if (file.path().filename().string().rfind("world.bin.corrupt-", 0) == 0) {

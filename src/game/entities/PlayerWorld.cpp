@@ -140,9 +140,9 @@ void Player::DoPlaceVoxel(glm::vec3 position, int32_t inventoryIndex) {
   // would never be seen or hidden.
   const VoxelKind kind = world->KindOfTemplate(spawned->assetId);
   if (cell.y > world->terrain.settings.top || kind == VoxelKind::Air || !world->ChunkLoadedAt(cell.x, cell.z)) return;
-  if (world->SpawnObject(spawned->assetId, centre) == nullptr) return;
-  world->SetModified(cell, kind);
-  world->VoxelDestroyOccludedNeighbors(centre);
+  if (world->Spawner().Spawn(spawned->assetId, centre) == nullptr) return;
+  world->Changes().Record(cell, kind);
+  world->Voxels().DestroyOccludedNeighbors(centre);
   ItemSlots(inventory()).TakeOne(inventoryIndex);
 }
 

@@ -46,14 +46,14 @@ void ServerWorld::Start(ServerReplication& objects) {
   generator_ = &object.AddComponent<WorldGenerator>();
   if (const Tuning* tuning = scene_.tuning) generator_->Configure(*tuning);
   generator_->FillCatalogue(SpawnableVoxels(scene_));
-  if (const TemplateRegistry* templates = scene_.templates) generator_->structures = AuthoredStructures(*templates).spawn;
+  if (const TemplateRegistry* templates = scene_.templates) generator_->Structures().spawn = AuthoredStructures(*templates).spawn;
   generator_->AttachServer(&objects);
   // The saved world replaces the authored noise settings before any column is sampled.
-  generator_->LoadWorld(storage_, SpawnableVoxels(scene_));
+  generator_->Changes().LoadWorld(storage_, SpawnableVoxels(scene_));
 }
 
 void ServerWorld::Save() {
-  if (generator_ != nullptr) generator_->SaveWorld(storage_);
+  if (generator_ != nullptr) generator_->Changes().SaveWorld(storage_);
 }
 
 void ServerWorld::Stop() {

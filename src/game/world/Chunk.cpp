@@ -77,7 +77,7 @@ class Chunk::ColumnTask final : public SteppedTask {
     if (show_) {
       chunk_.state = ChunkState::Shown;
     } else {
-      chunk_.generator_->DestroyObject(chunk_.Object());
+      chunk_.generator_->Spawner().Destroy(chunk_.Object());
     }
     return true;
   }
@@ -137,14 +137,14 @@ void Chunk::StartColumns(bool show, int32_t columnsPerFrame) {
 }
 
 void Chunk::ShowColumn(int32_t x, int32_t z) {
-  generator_->ShowColumn(x, z);
-  generator_->TryStructureAt(x, z);
+  generator_->Voxels().ShowColumn(x, z);
+  generator_->Structures().TryAt(x, z);
 }
 
 void Chunk::HideColumn(int32_t x, int32_t z) {
   const TerrainSettings& s = generator_->terrain.settings;
   for (int32_t y = s.bottom; y <= s.top; ++y) {
-    if (Voxel* voxel = registry_->VoxelAt(CellKey{x, y, z})) generator_->DestroyObject(voxel->Object());
+    if (Voxel* voxel = registry_->VoxelAt(CellKey{x, y, z})) generator_->Spawner().Destroy(voxel->Object());
   }
 }
 

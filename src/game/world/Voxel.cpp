@@ -15,7 +15,7 @@
 
 namespace vox {
 
-const CellKey& WorldRegistry::CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.Cell(); }
+const CellKey& CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.Cell(); }
 
 namespace {
 
@@ -117,12 +117,12 @@ void Voxel::Break(WorldGenerator& generator) {
     WorldRandom& random = GetScene().Service<WorldRandom>();
     float a = random.Range(-1.0f, 1.0f);
     float b = random.Range(-1.0f, 1.0f);
-    generator.SpawnObject(itemDrop, position + glm::vec3(a, 0.0f, b) * 0.5f);
+    generator.Spawner().Spawn(itemDrop, position + glm::vec3(a, 0.0f, b) * 0.5f);
   }
   // The cell is air before the neighbours are predicted, so they see the new hole.
-  generator.SetModified(cell_, VoxelKind::Air);
-  generator.VoxelGenerateDirectNeighbors(position);
-  generator.DestroyObject(Object());
+  generator.Changes().Record(cell_, VoxelKind::Air);
+  generator.Voxels().GenerateDirectNeighbors(position);
+  generator.Spawner().Destroy(Object());
 }
 
 int32_t Voxel::CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackTextureCount) {

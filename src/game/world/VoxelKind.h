@@ -1,7 +1,12 @@
 #pragma once
-// The eight kinds of voxel the world knows, and the tags that name them: on the voxel templates,
-// in the world file and in the map tool's output. Air is the absence of a voxel.
+// The kinds of voxel the world knows, and the tags that name them: on the voxel templates, in the
+// world file and in the map tool's output. Air is the absence of a voxel.
+//
+// kVoxelKindRows is the one list of kinds: a new kind is an enumerator and its row here (the
+// static_asserts below keep the two in step), its templates and art, and its place in the terrain
+// rule. Every table indexed by kind takes its size from kVoxelKindCount.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,31 +15,54 @@ namespace vox {
 
 enum class VoxelKind : uint8_t { Air, Snow, Stone, Water, Sand, Grass, Dirt, Wood, Leaves };
 
-inline constexpr std::array<VoxelKind, 8> kVoxelKinds = {VoxelKind::Snow,  VoxelKind::Stone, VoxelKind::Water,
-                                                         VoxelKind::Sand,  VoxelKind::Grass, VoxelKind::Dirt,
-                                                         VoxelKind::Wood,  VoxelKind::Leaves};
+struct VoxelKindRow {
+  VoxelKind kind;
+  std::string_view tag;
+};
 
-// "VoxelStone" for stone, ..., "Air" for air.
-constexpr std::string_view VoxelKindTag(VoxelKind kind) {
-  switch (kind) {
-    case VoxelKind::Snow: return "VoxelSnow";
-    case VoxelKind::Stone: return "VoxelStone";
-    case VoxelKind::Water: return "VoxelWater";
-    case VoxelKind::Sand: return "VoxelSand";
-    case VoxelKind::Grass: return "VoxelGrass";
-    case VoxelKind::Dirt: return "VoxelDirt";
-    case VoxelKind::Wood: return "VoxelWood";
-    case VoxelKind::Leaves: return "VoxelLeaves";
-    case VoxelKind::Air: break;
+// In enum order, Air first; the world file writes "Air" for an emptied cell.
+inline constexpr std::array kVoxelKindRows = {
+    VoxelKindRow{VoxelKind::Air, "Air"},           VoxelKindRow{VoxelKind::Snow, "VoxelSnow"},
+    VoxelKindRow{VoxelKind::Stone, "VoxelStone"},  VoxelKindRow{VoxelKind::Water, "VoxelWater"},
+    VoxelKindRow{VoxelKind::Sand, "VoxelSand"},    VoxelKindRow{VoxelKind::Grass, "VoxelGrass"},
+    VoxelKindRow{VoxelKind::Dirt, "VoxelDirt"},    VoxelKindRow{VoxelKind::Wood, "VoxelWood"},
+    VoxelKindRow{VoxelKind::Leaves, "VoxelLeaves"},
+};
+
+// Every kind, Air included: the size of the tables indexed by kind.
+inline constexpr size_t kVoxelKindCount = kVoxelKindRows.size();
+
+namespace voxel_kind_rows {
+constexpr bool RowsFollowTheEnum() {
+  for (size_t i = 0; i < kVoxelKindCount; ++i) {
+    if (static_cast<size_t>(kVoxelKindRows[i].kind) != i) return false;
   }
-  return "Air";
+  return true;
+}
+constexpr std::array<VoxelKind, kVoxelKindCount - 1> KindsWithoutAir() {
+  std::array<VoxelKind, kVoxelKindCount - 1> kinds{};
+  for (size_t i = 1; i < kVoxelKindCount; ++i) kinds[i - 1] = kVoxelKindRows[i].kind;
+  return kinds;
+}
+}  // namespace voxel_kind_rows
+
+static_assert(voxel_kind_rows::RowsFollowTheEnum(), "row i of kVoxelKindRows is the enumerator of value i");
+static_assert(kVoxelKindRows.front().kind == VoxelKind::Air && kVoxelKindRows.front().tag == "Air");
+static_assert(kVoxelKindRows.back().kind == VoxelKind::Leaves, "the last enumerator has the last row");
+
+// The kinds that stand for a voxel, in enum order.
+inline constexpr std::array<VoxelKind, kVoxelKindCount - 1> kVoxelKinds = voxel_kind_rows::KindsWithoutAir();
+
+// "VoxelStone" for stone, ..., "Air" for air (and for a value outside the enum).
+constexpr std::string_view VoxelKindTag(VoxelKind kind) {
+  const auto index = static_cast<size_t>(kind);
+  return index < kVoxelKindCount ? kVoxelKindRows[index].tag : kVoxelKindRows.front().tag;
 }
 
 // The kind a tag names, exactly and case-sensitively ("Air" gives Air); nullopt for any other text.
 constexpr std::optional<VoxelKind> VoxelKindFromTag(std::string_view tag) {
-  if (tag == "Air") return VoxelKind::Air;
-  for (VoxelKind kind : kVoxelKinds) {
-    if (VoxelKindTag(kind) == tag) return kind;
+  for (const VoxelKindRow& row : kVoxelKindRows) {
+    if (row.tag == tag) return row.kind;
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/FlatIndex.h"
 #include "engine/core/Scene.h"
+#include "game/world/CellOfVoxel.h"
 #include "game/world/Terrain.h"
 
 namespace vox {
@@ -37,9 +38,6 @@ class WorldRegistry {
   // Every live voxel of this scene by its cell (on a client: the voxels it was sent). A flat index
   // keyed by each voxel's own cell: the chunk show and the structure fit ask it for many cells
   // per column, and a slot costs one pointer.
-  struct CellOfVoxel {
-    const CellKey& operator()(const Voxel& voxel) const;
-  };
   FlatIndex<Voxel, CellOfVoxel, CellKeyHash> voxels;
   // Server: the live chunks by chunk position.
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;

@@ -2,24 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <stb_image_write.h>
 
 namespace vox {
 
-Rgb KindColour(VoxelKind kind) {
-  switch (kind) {
-    case VoxelKind::Water: return {40, 96, 210};
-    case VoxelKind::Sand: return {226, 208, 150};
-    case VoxelKind::Grass: return {86, 168, 58};
-    case VoxelKind::Dirt: return {140, 98, 60};
-    case VoxelKind::Stone: return {136, 136, 136};
-    case VoxelKind::Snow: return {248, 248, 252};
-    case VoxelKind::Wood: return {104, 62, 26};
-    case VoxelKind::Leaves: return {30, 104, 44};
-    case VoxelKind::Air: break;
+namespace {
+
+struct KindColourRow {
+  VoxelKind kind;
+  Rgb colour;
+};
+
+// One row per row of kVoxelKindRows, in the same order.
+constexpr KindColourRow kKindColours[] = {
+    {VoxelKind::Air, {0, 0, 0}},          {VoxelKind::Snow, {248, 248, 252}}, {VoxelKind::Stone, {136, 136, 136}},
+    {VoxelKind::Water, {40, 96, 210}},    {VoxelKind::Sand, {226, 208, 150}}, {VoxelKind::Grass, {86, 168, 58}},
+    {VoxelKind::Dirt, {140, 98, 60}},     {VoxelKind::Wood, {104, 62, 26}},   {VoxelKind::Leaves, {30, 104, 44}},
+};
+static_assert(std::size(kKindColours) == kVoxelKindCount, "a colour for every voxel kind");
+
+constexpr bool ColoursFollowTheKinds() {
+  for (size_t i = 0; i < kVoxelKindCount; ++i) {
+    if (kKindColours[i].kind != kVoxelKindRows[i].kind) return false;
   }
-  return {0, 0, 0};
+  return true;
+}
+static_assert(ColoursFollowTheKinds(), "row i of kKindColours is the colour of row i of kVoxelKindRows");
+
+}  // namespace
+
+Rgb KindColour(VoxelKind kind) {
+  const auto index = static_cast<size_t>(kind);
+  return index < kVoxelKindCount ? kKindColours[index].colour : Rgb{0, 0, 0};
 }
 
 Rgb ColumnColour(const ColumnTop& column, const TerrainSettings& settings) {

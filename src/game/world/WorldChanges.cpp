@@ -1,13 +1,13 @@
-// The world generator and its file: what the server reads at its start and writes every save
-// period and at a graceful stop. The file keeps only seed, frequency, octaves and the player
-// changes; everything else is regenerated from them.
+// The world file of the player changes: read at the server's start, written every save period
+// and at a graceful stop.
+#include "game/world/WorldChanges.h"
+
 #include <array>
 
 #include <spdlog/spdlog.h>
 
 #include "engine/core/LogText.h"
 #include "game/persistence/Database.h"
-#include "game/world/WorldGenerator.h"
 #include "game/world/WorldSettings.h"
 
 namespace vox {
@@ -17,11 +17,11 @@ namespace {
 constexpr size_t kLoggedUnknownEntries = 100;
 }  // namespace
 
-bool WorldGenerator::LoadWorld(const Database& database,
-                               const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
+bool WorldChanges::LoadWorld(const Database& database,
+                             const std::vector<const TemplateRegistry::Entry*>& voxelTemplates) {
   spdlog::info("searching for world in: {}", database.WorldPath().string());
   auto onHeader = [this](const WorldHeader& header, int32_t entries) {
-    TerrainSettings saved = terrain.settings;
+    TerrainSettings saved = terrain_.settings;
     saved.seed = header.seed;
     saved.frequency = header.frequency;
     saved.octaves = header.octaves;
@@ -30,11 +30,11 @@ bool WorldGenerator::LoadWorld(const Database& database,
     if (std::vector<std::string> problems = NoiseProblems(saved); !problems.empty()) {
       throw WorldFileError("unusable world settings: " + problems.front());
     }
-    terrain.settings = saved;
+    terrain_.settings = saved;
     spdlog::info("loading world {} with {} modified voxels", header.seed, entries);
   };
   // Which kinds the templates can stand for, found once: a file holds up to millions of entries.
-  std::array<bool, 9> known{};
+  std::array<bool, kVoxelKindCount> known{};
   known[static_cast<size_t>(VoxelKind::Air)] = true;
   for (const TemplateRegistry::Entry* entry : voxelTemplates) {
     if (std::optional<VoxelKind> kind = VoxelKindFromTag(entry->authored.value("tag", std::string()))) {
@@ -44,7 +44,7 @@ bool WorldGenerator::LoadWorld(const Database& database,
   auto onEntry = [&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
     const CellKey cell{x, y, z};
     if (std::optional<VoxelKind> kind = VoxelKindFromTag(tag); kind && known[static_cast<size_t>(*kind)]) {
-      SetModified(cell, *kind);
+      Record(cell, *kind);
       return;
     }
     // Kept as it was and written back by every save: a server started without some template
@@ -71,20 +71,20 @@ bool WorldGenerator::LoadWorld(const Database& database,
   }
 }
 
-bool WorldGenerator::SaveWorld(const Database& database) {
+bool WorldChanges::SaveWorld(const Database& database) {
   if (saveRefused_) {
     spdlog::error("world not saved: the world file that could not be read is still in the way");
     return false;
   }
-  const TerrainSettings& s = terrain.settings;
+  const TerrainSettings& s = terrain_.settings;
   auto entries = [this](const WorldEntryFn& write) {
     // Entries of unknown kinds first: a change made since to the same cell comes later and wins.
     for (const UnknownEntry& entry : unknownEntries_) write(entry.tag, entry.cell.x, entry.cell.y, entry.cell.z);
-    for (const auto& [cell, kind] : terrain.modified) write(VoxelKindTag(kind), cell.x, cell.y, cell.z);
+    for (const auto& [cell, kind] : terrain_.modified) write(VoxelKindTag(kind), cell.x, cell.y, cell.z);
   };
   try {
     database.SaveWorld(WorldHeader{s.seed, s.frequency, s.octaves}, entries,
-                       unknownEntries_.size() + terrain.modified.size());
+                       unknownEntries_.size() + terrain_.modified.size());
   } catch (const std::exception& error) {
     spdlog::error("world not saved: {}", error.what());
     return false;
