@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkSpawner.h"
 #include "engine/net/ServerReplication.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
@@ -151,11 +152,7 @@ void Player::PickUp(Collider& other) {
   auto* drop = other.Object().GetComponent<ItemDrop>();
   if (drop == nullptr || drop->item == nullptr || other.Object().IsDestroyed()) return;
   if (!InventoryAddAmount(*drop->item, 1)) return;  // no room: the drop stays
-  if (ServerReplication* server = Identity()->server) {
-    server->Destroy(other.Object());
-  } else {
-    GetScene().Destroy(other.Object());
-  }
+  NetworkSpawner(GetScene(), Identity()->server).Destroy(other.Object());
 }
 
 }  // namespace vox

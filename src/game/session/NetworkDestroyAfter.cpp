@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
-#include "engine/net/ServerReplication.h"
+#include "engine/net/NetworkSpawner.h"
 
 namespace vox {
 
@@ -23,7 +23,7 @@ void NetworkDestroyAfter::Helper() {
     spdlog::warn("{}: NetworkDestroyAfter.Helper is server-only", Object().name);
     return;
   }
-  identity->server->Destroy(Object());
+  NetworkSpawner(GetScene(), identity->server).Destroy(Object());
 }
 
 }  // namespace vox

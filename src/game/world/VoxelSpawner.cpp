@@ -11,7 +11,7 @@
 namespace vox {
 
 Voxel* VoxelSpawner::GenerateAt(int32_t x, int32_t y, int32_t z) {
-  if (generator_.RefuseOffServer("VoxelSpawner.GenerateAt")) return nullptr;
+  if (generator_.RefuseOffServer("WorldGenerator.VoxelGenerateAt")) return nullptr;
   if (Voxel* existing = generator_.Registry().VoxelAt(CellKey{x, y, z})) return existing;
   // Only inside a live chunk: a voxel outside every chunk would be seen by nobody and never be
   // hidden again (its column's chunk makes it when it is shown).
@@ -29,7 +29,7 @@ std::array<glm::vec3, 6> VoxelSpawner::DirectNeighborPositions(glm::vec3 c) {
 }
 
 void VoxelSpawner::GenerateDirectNeighbors(glm::vec3 position) {
-  if (generator_.RefuseOffServer("VoxelSpawner.GenerateDirectNeighbors")) return;
+  if (generator_.RefuseOffServer("WorldGenerator.VoxelGenerateDirectNeighbors")) return;
   const WorldRegistry& registry = generator_.Registry();
   for (glm::vec3 n : DirectNeighborPositions(position)) {
     CellKey cell = CellOf(n);
@@ -38,7 +38,7 @@ void VoxelSpawner::GenerateDirectNeighbors(glm::vec3 position) {
 }
 
 void VoxelSpawner::DestroyOccludedNeighbors(glm::vec3 position) {
-  if (generator_.RefuseOffServer("VoxelSpawner.DestroyOccludedNeighbors")) return;
+  if (generator_.RefuseOffServer("WorldGenerator.VoxelDestroyOccludedNeighbors")) return;
   const WorldRegistry& registry = generator_.Registry();
   if (registry.VoxelAt(CellOf(position)) == nullptr) return;
   for (glm::vec3 n : DirectNeighborPositions(position)) {
@@ -48,7 +48,7 @@ void VoxelSpawner::DestroyOccludedNeighbors(glm::vec3 position) {
 }
 
 bool VoxelSpawner::PredictOcclusionAt(int32_t x, int32_t y, int32_t z) {
-  if (generator_.RefuseOffServer("VoxelSpawner.PredictOcclusionAt")) return false;
+  if (generator_.RefuseOffServer("WorldGenerator.VoxelPredictOcclusionAt")) return false;
   WorldGenerator& g = generator_;
   const int32_t sides[5][3] = {{x, y, z + 1}, {x, y, z - 1}, {x - 1, y, z}, {x + 1, y, z}, {x, y + 1, z}};
   for (const auto& n : sides) {
@@ -85,7 +85,7 @@ void VoxelSpawner::PredictColumn(int32_t x, int32_t z, std::vector<VoxelKind>& k
 }
 
 void VoxelSpawner::ShowColumn(int32_t x, int32_t z) {
-  if (generator_.RefuseOffServer("VoxelSpawner.ShowColumn")) return;
+  if (generator_.RefuseOffServer("WorldGenerator.ShowColumn")) return;
   // The column and its four neighbours, predicted once: the enclosure test of every cell of the
   // column reads them instead of predicting six cells each.
   auto& [self, forward, back, left, right] = columnScratch_;
