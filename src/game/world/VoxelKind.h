@@ -13,7 +13,8 @@
 
 namespace vox {
 
-enum class VoxelKind : uint8_t { Air, Snow, Stone, Water, Sand, Grass, Dirt, Wood, Leaves };
+// End is not a kind: it only counts the enumerators, so one without a row does not compile.
+enum class VoxelKind : uint8_t { Air, Snow, Stone, Water, Sand, Grass, Dirt, Wood, Leaves, End };
 
 struct VoxelKindRow {
   VoxelKind kind;
@@ -48,7 +49,7 @@ constexpr std::array<VoxelKind, kVoxelKindCount - 1> KindsWithoutAir() {
 
 static_assert(voxel_kind_rows::RowsFollowTheEnum(), "row i of kVoxelKindRows is the enumerator of value i");
 static_assert(kVoxelKindRows.front().kind == VoxelKind::Air && kVoxelKindRows.front().tag == "Air");
-static_assert(kVoxelKindRows.back().kind == VoxelKind::Leaves, "the last enumerator has the last row");
+static_assert(kVoxelKindCount == static_cast<size_t>(VoxelKind::End), "every enumerator before End needs its row");
 
 // The kinds that stand for a voxel, in enum order.
 inline constexpr std::array<VoxelKind, kVoxelKindCount - 1> kVoxelKinds = voxel_kind_rows::KindsWithoutAir();
