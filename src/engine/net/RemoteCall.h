@@ -3,7 +3,8 @@
 // (server -> every observer) and target calls (server -> one client). Each method is declared
 // once, as an entry of its component's remote method list; the entry gives its id (the FNV-1a
 // hash of its "Class.Method" name, so every build and every peer agree without a table to keep
-// in sync), its argument codecs, its sender and its dispatch entry:
+// in sync), its argument codecs, its sender and its dispatch entry (this example is compiled by
+// the tests, as it stands):
 //
 //   class Counter : public NetworkBehaviour {
 //    public:
