@@ -17,6 +17,15 @@ function(voxsand_library name)
     file(REMOVE "${link_dir}")  # trees configured before per-header links
   endif()
   file(MAKE_DIRECTORY "${link_dir}")
+  # A header removed or renamed since the last configure leaves no link behind, so its old name
+  # fails to resolve instead of reaching a file that is gone.
+  file(GLOB links "${link_dir}/*.h")
+  foreach(link IN LISTS links)
+    get_filename_component(link_name "${link}" NAME)
+    if(NOT EXISTS "${source_dir}/${link_name}")
+      file(REMOVE "${link}")
+    endif()
+  endforeach()
   foreach(header IN LISTS headers)
     get_filename_component(header_name "${header}" NAME)
     if(NOT EXISTS "${link_dir}/${header_name}")
