@@ -74,7 +74,7 @@ TEST_F(MiningTest, HitsFasterThanTheIntervalAreDroppedAndOutOfReachIsRefused) {
   server_.scene->clock.time = 0.0;
   player->playerSync.clickActionLastTime = 0.0f;
   for (int i = 0; i < 60; ++i) {
-    player->DoHitVoxel(static_cast<int32_t>(voxel->NetId()));
+    player->DoHitVoxel(voxel->NetId());
     server_.scene->clock.time += 1.0 / 60.0;
     if (voxel->Object().IsDestroyed()) break;
   }
@@ -84,13 +84,13 @@ TEST_F(MiningTest, HitsFasterThanTheIntervalAreDroppedAndOutOfReachIsRefused) {
   const int32_t now = voxel->health();
   player->Object().transform.position = glm::vec3(feet.x + 3.2f, feet.y - 0.5f, feet.z);
   server_.scene->clock.time += 1.0;
-  player->DoHitVoxel(static_cast<int32_t>(voxel->NetId()));
+  player->DoHitVoxel(voxel->NetId());
   EXPECT_EQ(voxel->health(), now);
   // Dead players hit nothing.
   player->Object().transform.position = feet;
   player->SetHealth(0);
   server_.scene->clock.time += 1.0;
-  player->DoHitVoxel(static_cast<int32_t>(voxel->NetId()));
+  player->DoHitVoxel(voxel->NetId());
   EXPECT_EQ(voxel->health(), now);
 }
 
