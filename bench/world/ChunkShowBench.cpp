@@ -24,9 +24,9 @@
 #include "game/world/WorldRegistry.h"
 
 // Live heap bytes, counted at every operator new and delete of this program as the allocator
-// hands them out (usable size plus the chunk's 8-byte header). mallinfo2 counted what the
-// allocator keeps cached for reuse as used, so its figure moved by a fifth with whatever ran
-// before in the same process; this one does not.
+// hands them out (usable size plus the chunk's 8-byte header). mallinfo2 would count what the
+// allocator keeps cached for reuse as used, so its figure would move with whatever ran before in
+// the same process; this one does not.
 namespace {
 std::atomic<int64_t> liveHeapBytes{0};
 

@@ -1,5 +1,16 @@
 // The real programs on 127.0.0.1: a dedicated voxsand server and voxsand-bots, read through the
 // bots' JSON lines and the exit codes.
+//
+// Index:
+//   the programs and their lines
+//   logins
+//   a character across two visits
+//   mining, walking and building
+//   exit codes
+//   crafting
+//   the world across a restart
+//   the hostile scenario
+//   without a display
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,6 +40,8 @@
 
 namespace vox {
 namespace {
+
+// ---- the programs and their lines ----
 
 using namespace std::chrono_literals;
 using test::Process;
@@ -75,6 +88,8 @@ class EndToEnd : public ::testing::Test {
   std::filesystem::path dir_;
   uint16_t port_ = 0;
 };
+
+// ---- logins ----
 
 TEST_F(EndToEnd, BotsLogInAndBadNamesGetTheirPopup) {
   auto server = StartServer();
@@ -131,6 +146,8 @@ TEST_F(EndToEnd, IdleBotsHoldTheirNamesUntilTheDuration) {
   EXPECT_GE(events.back()["t"].get<double>(), 2.0);
 }
 
+// ---- a character across two visits ----
+
 // Applies a bot's list events to the inventory its spawned event showed.
 nlohmann::json FinalInventory(const std::vector<nlohmann::json>& events) {
   nlohmann::json inventory;
@@ -165,6 +182,8 @@ TEST_F(EndToEnd, ACharacterComesBackAsItWasLeft) {
   server->Signal(SIGTERM);
   EXPECT_EQ(server->Wait(10s), 0);
 }
+
+// ---- mining, walking and building ----
 
 // The complete lines printed so far: the one being written is left for the next look.
 std::vector<nlohmann::json> CompleteJsonLines(std::string text) {
@@ -285,6 +304,8 @@ TEST_F(EndToEnd, WalkersAndBuildersActThroughTheServer) {
   EXPECT_EQ(server->Wait(10s), 0);
 }
 
+// ---- exit codes ----
+
 TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   Process nowhere({kBots, "--connect", "127.0.0.1:" + std::to_string(port_)}, dir_, "nowhere");
   ASSERT_EQ(nowhere.Wait(30s), 1);
@@ -319,6 +340,8 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   EXPECT_NE(second.Stderr().find("in use"), std::string::npos) << second.Stderr();
 }
 
+// ---- crafting ----
+
 TEST_F(EndToEnd, ACrafterMinesFourOfAKindAndCraftsThem) {
   auto server = StartServer();
   Process crafter({kBots, "--connect", Address(), "--name", "Smith", "--scenario", "craft", "--duration", "60"}, dir_,
@@ -332,6 +355,8 @@ TEST_F(EndToEnd, ACrafterMinesFourOfAKindAndCraftsThem) {
   server->Signal(SIGTERM);
   EXPECT_EQ(server->Wait(10s), 0);
 }
+
+// ---- the world across a restart ----
 
 // The world survives the server: a bot digs, the server stops gracefully and writes the hole into
 // world.bin, and a restarted server serves the world with the hole in it.
@@ -384,6 +409,8 @@ TEST_F(EndToEnd, AHoleDugBeforeAStopIsStillThereAfterARestart) {
   again->Signal(SIGTERM);
   EXPECT_EQ(again->Wait(10s), 0);
 }
+
+// ---- the hostile scenario ----
 
 // The hostile scenario, as a person would run it: one bot for `duration` seconds against the
 // test's server. Checks what holds whatever the server does: the run ends by the duration plus
@@ -484,6 +511,8 @@ TEST_F(EndToEnd, AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
   server->Signal(SIGTERM);
   EXPECT_EQ(server->Wait(20s), 0) << server->Stderr();
 }
+
+// ---- without a display ----
 
 TEST_F(EndToEnd, WithoutADisplayTheProgramBecomesADedicatedServer) {
   unsetenv("DISPLAY");

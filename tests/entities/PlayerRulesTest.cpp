@@ -1,6 +1,15 @@
 // The player's inventory, equipment, stats and toolbar rules, run as the server runs them: the
 // stacking walks, the checks and effects of the inventory and equipment commands, which item fits
 // which slot, the stats that equipment raises, and the toolbar's view of the inventory.
+//
+// Index:
+//   adding and removing amounts
+//   the slot-to-slot commands: swap, split, merge
+//   using an item
+//   which item fits which slot
+//   the inventory-equipment swap
+//   stats
+//   toolbar
 #include <algorithm>
 #include <climits>
 #include <cstdint>

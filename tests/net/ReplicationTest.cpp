@@ -1,6 +1,15 @@
 // The replication layer over real UDP on 127.0.0.1: a server scene and client scenes in one
 // process, with a small networked component that has replicated fields, a list, a command and
 // an observer call.
+//
+// Index:
+//   the test components
+//   templates and the fixture
+//   state, lists and calls
+//   interest
+//   ownership and lifetime
+//   the host
+//   spawns on the wire
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -30,6 +39,8 @@
 
 namespace vox {
 namespace {
+
+// ---- the test components ----
 
 struct CounterSync {
   int32_t count = 0;
@@ -121,6 +132,8 @@ class RangeInterest : public NetworkInterest {
   }
 };
 
+// ---- templates and the fixture ----
+
 TemplateRegistry& Templates() {
   static TemplateRegistry registry = [] {
     TemplateRegistry built;
@@ -207,6 +220,8 @@ class ReplicationTest : public ::testing::Test {
   std::deque<Peer> clients_;
 };
 
+// ---- state, lists and calls ----
+
 TEST_F(ReplicationTest, StateListsCommandsAndCallsReachTheRightPeers) {
   Peer& a = JoinWithPlayer({0, 0, 0});
   NetworkIdentity* aPlayer = a.manager->ClientObjects().LocalPlayer();
@@ -235,6 +250,8 @@ TEST_F(ReplicationTest, StateListsCommandsAndCallsReachTheRightPeers) {
   ASSERT_TRUE(PumpUntil([&] { return CounterOf(aPlayer)->pings == 1; }));
 }
 
+// ---- interest ----
+
 TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
   Peer& a = JoinWithPlayer({0, 0, 0});
   uint32_t aNetId = a.manager->ClientObjects().LocalPlayer()->netId;
@@ -244,7 +261,7 @@ TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
   aServer->SetDirtyBit(2);
 
   Peer& b = JoinWithPlayer({9.9f, 0, 0});
-  // b sees a (and itself); a sees b once a's... b's object rebuilds (initial at spawn).
+  // b sees a (and itself); a sees b once b's object rebuilds its observers (first at its spawn).
   ASSERT_TRUE(PumpUntil([&] { return b.manager->ClientObjects().Find(aNetId) != nullptr; }));
   EXPECT_EQ(CounterOf(b.manager->ClientObjects().Find(aNetId))->sync.count, 5);
   EXPECT_EQ(CounterOf(b.manager->ClientObjects().Find(aNetId))->sync.label, "alpha");
@@ -302,6 +319,8 @@ TEST_F(ReplicationTest, AConnectionBecomingReadyIsSentWhatIsInRangeOfItsPlayer) 
   EXPECT_EQ(received.size(), 3u);
 }
 
+// ---- ownership and lifetime ----
+
 TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {
   Peer& a = JoinWithPlayer({0, 0, 0});
   Peer& b = JoinWithPlayer({1, 0, 0});
@@ -331,6 +350,8 @@ TEST_F(ReplicationTest, DisconnectDestroysThePlayerObjectEverywhere) {
   EXPECT_TRUE(a.manager->ClientObjects().Objects().empty());
 }
 
+// ---- the host ----
+
 TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   server_.manager->StopServer();
   Peer host = MakePeer();
@@ -350,6 +371,8 @@ TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   EXPECT_EQ(local->spawnContext.netId, 0u);                    // nothing was written for it
   EXPECT_EQ(host.scene->Objects().size(), 2u);                 // manager and player only
 }
+
+// ---- spawns on the wire ----
 
 TEST_F(ReplicationTest, CompactSpawnsArriveExactWhateverTheirFormAndOrder) {
   Peer& a = JoinWithPlayer({0.25f, 0, 0});

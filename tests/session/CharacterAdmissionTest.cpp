@@ -134,7 +134,7 @@ TEST_F(AdmissionTest, ACharacterFileWithAValueNoPlayCanMakeIsRefusedAndLeftAlone
 }
 
 TEST_F(AdmissionTest, ACharacterSavedInsideTheGroundStartsOnItsSurface) {
-  // A save from before moves into voxels were refused: 10 units down, under the bottom layer.
+  // A save by a server that let moves into voxels through: 10 units down, under the bottom layer.
   CharacterRecord record = MadeByTheServer("mole");
   const glm::vec3 surface = record.position;
   record.position.y = surface.y - 10.0f;

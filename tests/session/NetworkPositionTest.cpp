@@ -1,5 +1,9 @@
 // The player's position coming from its owner: the server's plausibility rule on its own, then
 // owners, observers and the server over real UDP on 127.0.0.1.
+//
+// Index:
+//   the rule
+//   over the network
 #include <algorithm>
 #include <chrono>
 #include <cmath>

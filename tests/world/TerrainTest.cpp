@@ -163,7 +163,7 @@ TEST(Terrain, MemoisedHeightsAreComputedHeightsForAnyBounds) {
     }
   }
   // The memo keeps octave sums, so a caller with other bounds gets its own clamp, not the first
-  // caller's (the memo used to hand back whatever the first caller's bounds had made).
+  // caller's (a memo of clamped heights would hand back whatever the first caller's bounds made).
   for (auto [bottom, top] : {std::pair{19, 24}, {22, 48}, {30, 10}}) {
     for (int32_t x = -40; x < 40; x += 7) {
       EXPECT_EQ(terrain.SampleAt(x, x / 2, bottom, top), terrain.ComputeHeight(x, x / 2, bottom, top))

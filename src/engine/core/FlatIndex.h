@@ -133,7 +133,8 @@ class FlatIndex {
   void Grow() {
     std::vector<T*> oldSlots = std::move(slots_);
     std::vector<uint8_t> oldControl = std::move(control_);
-    // Growing by half: a table holds 1.33 to 2 slots per entry, where doubling held 1.33 to 2.67.
+    // Growing by half: a table holds 1.33 to 2 slots per entry, where doubling would hold 1.33 to
+    // 2.67.
     const size_t capacity = oldControl.empty() ? 16 : oldControl.size() + oldControl.size() / 2;
     slots_.assign(capacity, nullptr);
     control_.assign(capacity, kFree);

@@ -38,8 +38,8 @@ class TemplateRegistry {
     Builder builder;
     nlohmann::json authored;
     // "tag" and "layer" of `authored`, read once when the values are set: Instantiate applies
-    // them to every object, and looking them up in JSON each time cost more than the rest of
-    // making a small object.
+    // them to every object, and looking them up in JSON each time would cost more than the rest
+    // of making a small object.
     Tag tag;
     int layer = 0;
     // Bytes the builder's components took the last times (the most of them): the next object

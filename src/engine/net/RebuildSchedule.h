@@ -18,10 +18,10 @@
 // before the one it falls in, so that a frame whose time lands on it, up to the rounding of the
 // frame clock's sums (an interval of a whole number of frames), takes it in that frame: an entry
 // runs at most two ticks (31 us, well under any frame) before its exact time, never after it.
-// (Comparing doubles made such a frame a toss between it and the next one.) The tick count wraps
-// every 2^32 ticks (about 18 hours) and is compared across the wrap, which is right while every
-// pending entry lies within 2^31 ticks (9 hours) of the present; intervals are capped at 2^30
-// ticks (4.5 hours) so that a server can run for any length of time.
+// (Comparing doubles would make such a frame a toss between it and the next one.) The tick count
+// wraps every 2^32 ticks (about 18 hours) and is compared across the wrap, which is right while
+// every pending entry lies within 2^31 ticks (9 hours) of the present; intervals are capped at
+// 2^30 ticks (4.5 hours) so that a server can run for any length of time.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -34,7 +34,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   // The behaviours start with the object held out of the dirty list (dirtyQueued): what they
   // change before and while they start goes out with the spawn itself, which carries every
   // component's whole state, not in a change update after it (every voxel sets its health as it
-  // starts, which sent each new voxel's state twice).
+  // starts, which would otherwise send each new voxel's state twice).
   identity->dirtyQueued = true;
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnStartServer();
   identity->dirtyQueued = false;

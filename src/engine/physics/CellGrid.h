@@ -183,8 +183,8 @@ class CellGrid {
   mutable Cell lastBrick_{};
   mutable uint32_t lastIndex_ = kNone;
   mutable bool lastValid_ = false;
-  // Pages of 256 bricks (70 KB): a doubling vector of 272-byte bricks held up to twice what the
-  // terrain uses.
+  // Pages of 256 bricks (70 KB): a doubling vector of 272-byte bricks would hold up to twice what
+  // the terrain uses.
   PagedVector<Brick, 8> bricks_;
   std::vector<uint32_t> freeBricks_;
   std::vector<Node> nodes_;  // only for cells with two listings or more

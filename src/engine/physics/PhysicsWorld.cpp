@@ -1,12 +1,14 @@
+// The colliders of one scene and the queries over them (the contract is in PhysicsWorld.h).
+//
+// Index:
+//   helpers
+//   scene table and lifetime
+//   registration
+//   broadphase
+//   overlap queries
+//   casts
+//   steppers
 #include "engine/physics/PhysicsWorld.h"
-
-// [SECTION] helpers
-// [SECTION] scene table and lifetime
-// [SECTION] registration
-// [SECTION] broadphase
-// [SECTION] overlap queries
-// [SECTION] casts
-// [SECTION] steppers
 
 #include <algorithm>
 #include <bit>
@@ -26,7 +28,7 @@
 
 namespace vox {
 
-// [SECTION] helpers
+// ---- helpers ----
 
 namespace {
 
@@ -127,7 +129,7 @@ RaycastHit ToHit(Collider& collider, const ShapeHit& hit) {
 
 }  // namespace
 
-// [SECTION] scene table and lifetime
+// ---- scene table and lifetime ----
 
 PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
   auto found = Worlds().find(&scene);
@@ -194,7 +196,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
-// [SECTION] registration
+// ---- registration ----
 
 bool PhysicsWorld::SetCellShift(double shift) {
   if (!(shift >= 0.0 && shift < 1.0)) {
@@ -316,7 +318,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   collider.place_ = Collider::Place::None;
 }
 
-// [SECTION] broadphase
+// ---- broadphase ----
 
 void PhysicsWorld::NextStamp() const {
   if (++stamp_ != 0) return;
@@ -327,8 +329,8 @@ void PhysicsWorld::NextStamp() const {
 }
 
 // Always inlined: it runs for every listing a query meets, and a call here, or a visit left out
-// of line with the cell box's shape passed through memory, costs the queries a fifth of their
-// speed.
+// of line with the cell box's shape passed through memory, makes every query measurably slower
+// (BENCHMARKS.md, "Physics queries").
 template <class Visit>
 [[gnu::always_inline]] inline bool PhysicsWorld::VisitListing(Cell cell, uint32_t value, float shift,
                                                               Visit& visit) const {
@@ -399,7 +401,7 @@ void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Vis
   }
 }
 
-// [SECTION] overlap queries
+// ---- overlap queries ----
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask,
                                                    Triggers triggers) const {
@@ -514,7 +516,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle2D(glm::vec2, float, uint32_t)
   return {};
 }
 
-// [SECTION] casts
+// ---- casts ----
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 uint32_t layerMask) const {
@@ -659,7 +661,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   return ToHit(*bestCollider, best);
 }
 
-// [SECTION] steppers
+// ---- steppers ----
 
 void PhysicsWorld::AddStepper(PhysicsStepper& stepper) {
   if (std::find(steppers_.begin(), steppers_.end(), &stepper) == steppers_.end()) steppers_.push_back(&stepper);

@@ -36,8 +36,9 @@
 //
 // Two spaces indent each level. xsi comes before xsd; readers ignore both declarations.
 //
-// [SECTION] Write
-// [SECTION] Read: document checks, then the six children in order
+// Index:
+//   Write
+//   Read: document checks, then the six children in order
 #include "game/persistence/CharacterFile.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ constexpr std::string_view kNamespaces =
 constexpr std::array<std::string_view, 6> kRoles = {"position",  "health",    "toolbarSelection",
                                                     "inventory", "equipment", "craftingItems"};
 
-// [SECTION] Write ---------------------------------------------------------------------------------
+// ---- Write ----
 
 void AppendValue(std::string& out, std::string_view indent, std::string_view name, std::string_view text) {
   out.append(indent).append("<").append(name).append(">");
@@ -99,7 +100,7 @@ void AppendList(std::string& out, std::string_view wrapper, const std::vector<It
   out.append("  </").append(wrapper).append(">\n");
 }
 
-// [SECTION] Read ----------------------------------------------------------------------------------
+// ---- Read: document checks, then the six children in order ----
 
 // "<name>" for messages; a long name is cut.
 std::string Tag(pugi::xml_node node) {

@@ -42,7 +42,7 @@ void CharacterSaves::SavePlayer(uint32_t netId) {
 
 void CharacterSaves::SaveEveryoneOverFrames() {
   // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
-  // in one frame would stall the server for a quarter of a second.
+  // in one frame would stall the server for many frames.
   bool running = !pending_.empty();
   pending_ = PlayerNetIds();
   if (running) return;  // the task of the last round goes on with the fresh list

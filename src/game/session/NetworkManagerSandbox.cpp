@@ -1,3 +1,10 @@
+// The game's session component (the contract is in NetworkManagerSandbox.h).
+//
+// Index:
+//   the component and its parts
+//   server
+//   client
+//   views
 #include "game/session/NetworkManagerSandbox.h"
 
 #include <algorithm>
@@ -30,6 +37,8 @@ namespace {
 constexpr const char* kAlreadyHasPlayer = "connection already has a player";
 constexpr const char* kServerFull = "server is full";
 }  // namespace
+
+// ---- the component and its parts ----
 
 NetworkManagerSandbox::NetworkManagerSandbox() = default;
 NetworkManagerSandbox::~NetworkManagerSandbox() = default;

@@ -84,8 +84,9 @@ class NetworkManagerSandbox : public NetworkManager {
  private:
   void OnServerLogin(NetConnection& connection, NetReader& reader);
   bool HasPlayer(const NetConnection& connection) const;
-  // A character saved inside solid ground (a file from before moves into voxels were refused, or
-  // a world whose settings changed) could not move at all: it starts on its column's surface.
+  // A character saved inside solid ground (a file written by a server that let moves into voxels
+  // through, or a world whose settings changed) could not move at all: it starts on its column's
+  // surface.
   void LiftOutOfSolid(GameObject& player);
   // Players with an object or waiting in the lobby for one, leaving out `except`'s lobby entry.
   size_t PlayerCount(NetConnection* except) const;
