@@ -2,15 +2,15 @@
 // bots' JSON lines and the exit codes.
 //
 // Index:
-//   the programs and their lines
-//   logins
-//   a character across two visits
-//   mining, walking and building
-//   exit codes
-//   crafting
-//   the world across a restart
-//   the hostile scenario
-//   without a display
+//   [SECTION] the programs and their lines
+//   [SECTION] logins
+//   [SECTION] a character across two visits
+//   [SECTION] mining, walking and building
+//   [SECTION] exit codes
+//   [SECTION] crafting
+//   [SECTION] the world across a restart
+//   [SECTION] the hostile scenario
+//   [SECTION] without a display
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,7 +41,7 @@
 namespace vox {
 namespace {
 
-// ---- the programs and their lines ----
+// [SECTION] the programs and their lines
 
 using namespace std::chrono_literals;
 using test::Process;
@@ -89,7 +89,7 @@ class EndToEnd : public ::testing::Test {
   uint16_t port_ = 0;
 };
 
-// ---- logins ----
+// [SECTION] logins
 
 TEST_F(EndToEnd, BotsLogInAndBadNamesGetTheirPopup) {
   auto server = StartServer();
@@ -146,7 +146,7 @@ TEST_F(EndToEnd, IdleBotsHoldTheirNamesUntilTheDuration) {
   EXPECT_GE(events.back()["t"].get<double>(), 2.0);
 }
 
-// ---- a character across two visits ----
+// [SECTION] a character across two visits
 
 // Applies a bot's list events to the inventory its spawned event showed.
 nlohmann::json FinalInventory(const std::vector<nlohmann::json>& events) {
@@ -183,7 +183,7 @@ TEST_F(EndToEnd, ACharacterComesBackAsItWasLeft) {
   EXPECT_EQ(server->Wait(10s), 0);
 }
 
-// ---- mining, walking and building ----
+// [SECTION] mining, walking and building
 
 // The complete lines printed so far: the one being written is left for the next look.
 std::vector<nlohmann::json> CompleteJsonLines(std::string text) {
@@ -304,7 +304,7 @@ TEST_F(EndToEnd, WalkersAndBuildersActThroughTheServer) {
   EXPECT_EQ(server->Wait(10s), 0);
 }
 
-// ---- exit codes ----
+// [SECTION] exit codes
 
 TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   Process nowhere({kBots, "--connect", "127.0.0.1:" + std::to_string(port_)}, dir_, "nowhere");
@@ -340,7 +340,7 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   EXPECT_NE(second.Stderr().find("in use"), std::string::npos) << second.Stderr();
 }
 
-// ---- crafting ----
+// [SECTION] crafting
 
 TEST_F(EndToEnd, ACrafterMinesFourOfAKindAndCraftsThem) {
   auto server = StartServer();
@@ -356,7 +356,7 @@ TEST_F(EndToEnd, ACrafterMinesFourOfAKindAndCraftsThem) {
   EXPECT_EQ(server->Wait(10s), 0);
 }
 
-// ---- the world across a restart ----
+// [SECTION] the world across a restart
 
 // The world survives the server: a bot digs, the server stops gracefully and writes the hole into
 // world.bin, and a restarted server serves the world with the hole in it.
@@ -410,7 +410,7 @@ TEST_F(EndToEnd, AHoleDugBeforeAStopIsStillThereAfterARestart) {
   EXPECT_EQ(again->Wait(10s), 0);
 }
 
-// ---- the hostile scenario ----
+// [SECTION] the hostile scenario
 
 // The hostile scenario, as a person would run it: one bot for `duration` seconds against the
 // test's server. Checks what holds whatever the server does: the run ends by the duration plus
@@ -512,7 +512,7 @@ TEST_F(EndToEnd, AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
   EXPECT_EQ(server->Wait(20s), 0) << server->Stderr();
 }
 
-// ---- without a display ----
+// [SECTION] without a display
 
 TEST_F(EndToEnd, WithoutADisplayTheProgramBecomesADedicatedServer) {
   unsetenv("DISPLAY");

@@ -3,13 +3,13 @@
 // which slot, the stats that equipment raises, and the toolbar's view of the inventory.
 //
 // Index:
-//   adding and removing amounts
-//   the slot-to-slot commands: swap, split, merge
-//   using an item
-//   which item fits which slot
-//   the inventory-equipment swap
-//   stats
-//   toolbar
+//   [SECTION] adding and removing amounts
+//   [SECTION] the slot-to-slot commands: swap, split, merge
+//   [SECTION] using an item
+//   [SECTION] which item fits which slot
+//   [SECTION] the inventory-equipment swap
+//   [SECTION] stats
+//   [SECTION] toolbar
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace {
 
 using PlayerRulesTest = PlayerFixture;
 
-// ---- adding and removing amounts ----
+// [SECTION] adding and removing amounts
 
 struct AddCase {
   const char* name;
@@ -140,7 +140,7 @@ TEST_F(PlayerRulesTest, QueriesSeeOnlyValidSlots) {
   EXPECT_EQ(player_->GetEquipmentIndexByName("Sword"), -1);
 }
 
-// ---- the slot-to-slot commands: swap, split, merge ----
+// [SECTION] the slot-to-slot commands: swap, split, merge
 
 enum class Move { Swap, Split, Merge };
 const char* MoveName(Move move) { return move == Move::Swap ? "swap" : move == Move::Split ? "split" : "merge"; }
@@ -247,7 +247,7 @@ TEST_F(SlotMoves, EffectsAndSlotConditions) {
   }
 }
 
-// ---- using an item ----
+// [SECTION] using an item
 
 struct UseCase {
   const char* name;
@@ -359,7 +359,7 @@ TEST_F(PlayerRulesTest, UsingEquipmentOffersEveryAcceptingSlotInTurn) {
   }
 }
 
-// ---- which item fits which slot ----
+// [SECTION] which item fits which slot
 
 TEST_F(PlayerRulesTest, AnItemFitsASlotWhoseTypeBeginsItsCategory) {
   struct Case {
@@ -407,7 +407,7 @@ TEST(PlayerOnAClientTest, CanEquipRefusesWithAWarningAndTheSwapDoesNothing) {
   EXPECT_EQ(player.equipment()[1], None());
 }
 
-// ---- the inventory-equipment swap ----
+// [SECTION] the inventory-equipment swap
 
 TEST_F(PlayerRulesTest, SwapInventoryEquipChecksThenExchangesEquipmentFirst) {
   // inventory: 0 sword, 1 empty, 2 helmet, 3 wood, 4 an empty slot still naming a helmet
@@ -484,7 +484,7 @@ TEST_F(PlayerRulesTest, AnEquipmentSlotWithoutATypeTakesNoItem) {
   EXPECT_TRUE(Changes().empty());
 }
 
-// ---- stats ----
+// [SECTION] stats
 
 TEST_F(PlayerRulesTest, StatsAddTheBonusesOfValidEquipmentOnly) {
   struct Case {
@@ -523,7 +523,7 @@ TEST_F(PlayerRulesTest, HealthAboveAShrunkenMaximumIsReadAsTheMaximum) {
   EXPECT_EQ(player_->sync._health, 12);
 }
 
-// ---- toolbar ----
+// [SECTION] toolbar
 
 TEST_F(PlayerRulesTest, ToolbarShowsTheLastSlotsOfTheInventory) {
   Fill(std::vector<Item>(30));

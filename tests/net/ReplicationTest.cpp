@@ -3,13 +3,13 @@
 // an observer call.
 //
 // Index:
-//   the test components
-//   templates and the fixture
-//   state, lists and calls
-//   interest
-//   ownership and lifetime
-//   the host
-//   spawns on the wire
+//   [SECTION] the test components
+//   [SECTION] templates and the fixture
+//   [SECTION] state, lists and calls
+//   [SECTION] interest
+//   [SECTION] ownership and lifetime
+//   [SECTION] the host
+//   [SECTION] spawns on the wire
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -40,7 +40,7 @@
 namespace vox {
 namespace {
 
-// ---- the test components ----
+// [SECTION] the test components
 
 struct CounterSync {
   int32_t count = 0;
@@ -132,7 +132,7 @@ class RangeInterest : public NetworkInterest {
   }
 };
 
-// ---- templates and the fixture ----
+// [SECTION] templates and the fixture
 
 TemplateRegistry& Templates() {
   static TemplateRegistry registry = [] {
@@ -220,7 +220,7 @@ class ReplicationTest : public ::testing::Test {
   std::deque<Peer> clients_;
 };
 
-// ---- state, lists and calls ----
+// [SECTION] state, lists and calls
 
 TEST_F(ReplicationTest, StateListsCommandsAndCallsReachTheRightPeers) {
   Peer& a = JoinWithPlayer({0, 0, 0});
@@ -250,7 +250,7 @@ TEST_F(ReplicationTest, StateListsCommandsAndCallsReachTheRightPeers) {
   ASSERT_TRUE(PumpUntil([&] { return CounterOf(aPlayer)->pings == 1; }));
 }
 
-// ---- interest ----
+// [SECTION] interest
 
 TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
   Peer& a = JoinWithPlayer({0, 0, 0});
@@ -319,7 +319,7 @@ TEST_F(ReplicationTest, AConnectionBecomingReadyIsSentWhatIsInRangeOfItsPlayer) 
   EXPECT_EQ(received.size(), 3u);
 }
 
-// ---- ownership and lifetime ----
+// [SECTION] ownership and lifetime
 
 TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {
   Peer& a = JoinWithPlayer({0, 0, 0});
@@ -350,7 +350,7 @@ TEST_F(ReplicationTest, DisconnectDestroysThePlayerObjectEverywhere) {
   EXPECT_TRUE(a.manager->ClientObjects().Objects().empty());
 }
 
-// ---- the host ----
+// [SECTION] the host
 
 TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   server_.manager->StopServer();
@@ -372,7 +372,7 @@ TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {
   EXPECT_EQ(host.scene->Objects().size(), 2u);                 // manager and player only
 }
 
-// ---- spawns on the wire ----
+// [SECTION] spawns on the wire
 
 TEST_F(ReplicationTest, CompactSpawnsArriveExactWhateverTheirFormAndOrder) {
   Peer& a = JoinWithPlayer({0.25f, 0, 0});

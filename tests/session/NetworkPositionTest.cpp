@@ -2,8 +2,8 @@
 // owners, observers and the server over real UDP on 127.0.0.1.
 //
 // Index:
-//   the rule
-//   over the network
+//   [SECTION] the rule
+//   [SECTION] over the network
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,7 +38,7 @@
 namespace vox {
 namespace {
 
-// ---- the rule ----
+// [SECTION] the rule
 
 TEST(MoveAllowance, SingleStepsFromRest) {
   struct Case {
@@ -113,7 +113,7 @@ TEST(MoveAllowance, SlackIsABudgetNotAFreeStepPerMove) {
   EXPECT_TRUE(burst.Judge(at, at + glm::vec3(0, 0, 1.0f), 50.0).accepted);
 }
 
-// ---- over the network ----
+// [SECTION] over the network
 
 class PositionTest : public SessionFixture {
  protected:

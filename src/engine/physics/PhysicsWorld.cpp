@@ -1,13 +1,13 @@
 // The colliders of one scene and the queries over them (the contract is in PhysicsWorld.h).
 //
 // Index:
-//   helpers
-//   scene table and lifetime
-//   registration
-//   broadphase
-//   overlap queries
-//   casts
-//   steppers
+//   [SECTION] helpers
+//   [SECTION] scene table and lifetime
+//   [SECTION] registration
+//   [SECTION] broadphase
+//   [SECTION] overlap queries
+//   [SECTION] casts
+//   [SECTION] steppers
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@
 
 namespace vox {
 
-// ---- helpers ----
+// [SECTION] helpers
 
 namespace {
 
@@ -129,7 +129,7 @@ RaycastHit ToHit(Collider& collider, const ShapeHit& hit) {
 
 }  // namespace
 
-// ---- scene table and lifetime ----
+// [SECTION] scene table and lifetime
 
 PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
   auto found = Worlds().find(&scene);
@@ -196,7 +196,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
-// ---- registration ----
+// [SECTION] registration
 
 bool PhysicsWorld::SetCellShift(double shift) {
   if (!(shift >= 0.0 && shift < 1.0)) {
@@ -318,7 +318,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   collider.place_ = Collider::Place::None;
 }
 
-// ---- broadphase ----
+// [SECTION] broadphase
 
 void PhysicsWorld::NextStamp() const {
   if (++stamp_ != 0) return;
@@ -401,7 +401,7 @@ void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Vis
   }
 }
 
-// ---- overlap queries ----
+// [SECTION] overlap queries
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask,
                                                    Triggers triggers) const {
@@ -516,7 +516,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle2D(glm::vec2, float, uint32_t)
   return {};
 }
 
-// ---- casts ----
+// [SECTION] casts
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 uint32_t layerMask) const {
@@ -661,7 +661,7 @@ std::optional<RaycastHit> PhysicsWorld::Cast(glm::vec3 origin, glm::vec3 directi
   return ToHit(*bestCollider, best);
 }
 
-// ---- steppers ----
+// [SECTION] steppers
 
 void PhysicsWorld::AddStepper(PhysicsStepper& stepper) {
   if (std::find(steppers_.begin(), steppers_.end(), &stepper) == steppers_.end()) steppers_.push_back(&stepper);

@@ -37,8 +37,8 @@
 // Two spaces indent each level. xsi comes before xsd; readers ignore both declarations.
 //
 // Index:
-//   Write
-//   Read: document checks, then the six children in order
+//   [SECTION] Write
+//   [SECTION] Read: document checks, then the six children in order
 #include "game/persistence/CharacterFile.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ constexpr std::string_view kNamespaces =
 constexpr std::array<std::string_view, 6> kRoles = {"position",  "health",    "toolbarSelection",
                                                     "inventory", "equipment", "craftingItems"};
 
-// ---- Write ----
+// [SECTION] Write
 
 void AppendValue(std::string& out, std::string_view indent, std::string_view name, std::string_view text) {
   out.append(indent).append("<").append(name).append(">");
@@ -100,7 +100,7 @@ void AppendList(std::string& out, std::string_view wrapper, const std::vector<It
   out.append("  </").append(wrapper).append(">\n");
 }
 
-// ---- Read: document checks, then the six children in order ----
+// [SECTION] Read: document checks, then the six children in order
 
 // "<name>" for messages; a long name is cut.
 std::string Tag(pugi::xml_node node) {

@@ -1,10 +1,10 @@
 // The game's session component (the contract is in NetworkManagerSandbox.h).
 //
 // Index:
-//   the component and its parts
-//   server
-//   client
-//   views
+//   [SECTION] the component and its parts
+//   [SECTION] server
+//   [SECTION] client
+//   [SECTION] views
 #include "game/session/NetworkManagerSandbox.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ constexpr const char* kAlreadyHasPlayer = "connection already has a player";
 constexpr const char* kServerFull = "server is full";
 }  // namespace
 
-// ---- the component and its parts ----
+// [SECTION] the component and its parts
 
 NetworkManagerSandbox::NetworkManagerSandbox() = default;
 NetworkManagerSandbox::~NetworkManagerSandbox() = default;
@@ -111,7 +111,7 @@ bool NetworkManagerSandbox::StartHeadlessServer() {
 
 bool NetworkManagerSandbox::IsConnecting() const { return IsClientActive() && !IsClientReady(); }
 
-// ---- server ----
+// [SECTION] server
 
 bool NetworkManagerSandbox::OnServerStarting(std::string& error) {
   auto world = std::make_unique<ServerWorld>(GetScene(), Storage());
@@ -308,7 +308,7 @@ void NetworkManagerSandbox::OnServerDisconnect(NetConnection& connection) {
   // The layer then destroys the connection's player objects on the network.
 }
 
-// ---- client ----
+// [SECTION] client
 
 void NetworkManagerSandbox::OnClientConnect(NetConnection& connection) {
   spdlog::info("OnClientConnect");
@@ -377,7 +377,7 @@ void NetworkManagerSandbox::OnApplicationQuit() {
   }
 }
 
-// ---- views ----
+// [SECTION] views
 
 void NetworkManagerSandbox::Notify(const std::function<void(SessionListener&)>& call) {
   for (SessionListener* listener : GetScene().FindObjectsOfType<SessionListener>()) call(*listener);
