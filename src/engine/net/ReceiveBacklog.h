@@ -1,28 +1,18 @@
 #pragma once
-// What a connection may have dispatched per server frame (ReceiveBudget), and the received frames
-// that the budget did not let the server dispatch in the frame they arrived (ReceiveBacklog), kept
-// in arrival order for the next frames. Only a connection that sends more than its
-// budget ever has any; the server drops a connection whose backlog grows past its cap.
+// The received frames that a connection's ReceiveBudget did not let the server dispatch in the
+// frame they arrived, kept in arrival order for the next frames. Only a connection that sends
+// more than its budget ever has any; the server drops a connection whose backlog grows past its
+// cap.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
 #include <vector>
 
+#include "engine/net/ReceiveBudget.h"
+
 namespace vox {
 
-// What one connection may still have dispatched in this server frame. Every frame counts, the
-// refused and skipped ones too; the first frame of a walk always runs, so a frame larger than the
-// byte budget is never stuck.
-struct ReceiveBudget {
-  int messages = 0;
-  size_t bytes = 0;
-  bool Spent() const { return messages <= 0 || bytes == 0; }
-  void Take(size_t frameBytes) {
-    --messages;
-    bytes -= frameBytes < bytes ? frameBytes : bytes;
-  }
-};
 
 class ReceiveBacklog {
  public:

@@ -22,6 +22,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "game/world/CellKey.h"
 #include "game/world/HeightMemo.h"
 #include "game/world/OctaveTile.h"
 #include "game/world/VoxelKind.h"
@@ -48,18 +49,6 @@ float Noise(int32_t x, int32_t y, int32_t seed, float frequency, float amplitude
 // (only absurd amplitudes get there). OctaveTile gives the same for a tile of columns.
 int32_t Octave(int32_t x, int32_t y, int32_t seed, float frequency, float amplitude, int32_t n);
 
-struct CellKey {
-  int32_t x, y, z;
-  friend bool operator==(const CellKey&, const CellKey&) = default;
-};
-struct CellKeyHash {
-  size_t operator()(const CellKey& c) const {
-    uint64_t h = static_cast<uint32_t>(c.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint32_t>(c.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint32_t>(c.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return static_cast<size_t>(h);
-  }
-};
 
 // Rules 2 to 11 of the kind rule for cell (x, y, z) of a column of height h; heightAt(x, z) gives
 // the height of a neighbour column (asked only for a shore cell).

@@ -1,7 +1,6 @@
 #include "game/world/Voxel.h"
 
 #include <algorithm>
-#include <deque>
 
 #include <spdlog/spdlog.h>
 
@@ -19,13 +18,6 @@ const CellKey& CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.
 
 namespace {
 
-// Every set of shared voxel values of the process, by number; a deque, so a set never moves
-// while a caller holds it and a template registered later is added.
-std::deque<SharedVoxelValues>& SharedValuesTable() {
-  static std::deque<SharedVoxelValues> table(1);  // number 0: the defaults
-  return table;
-}
-
 // The chunk key of a position, with the generator's chunk size.
 ChunkKey ChunkKeyOf(const WorldGenerator& generator, const glm::vec3& position) {
   glm::vec3 key = RoundToChunkPosition(position, generator.chunkSettings.sizeXZ);
@@ -34,15 +26,6 @@ ChunkKey ChunkKeyOf(const WorldGenerator& generator, const glm::vec3& position) 
 
 }  // namespace
 
-uint32_t SharedVoxelValues::Intern(const SharedVoxelValues& values) {
-  std::deque<SharedVoxelValues>& table = SharedValuesTable();
-  auto it = std::find(table.begin(), table.end(), values);
-  if (it != table.end()) return static_cast<uint32_t>(it - table.begin());
-  table.push_back(values);
-  return static_cast<uint32_t>(table.size() - 1);
-}
-
-const SharedVoxelValues& SharedVoxelValues::Get(uint32_t number) { return SharedValuesTable()[number]; }
 
 void Voxel::Awake() {
   WorldRegistry& registry = WorldRegistry::Of(GetScene());
