@@ -1,5 +1,5 @@
 #pragma once
-// A scratch networked component made by following docs/recipes.md: one tuning value read at
+// A scratch networked component made by following the recipes of docs/architecture.md: one tuning value read at
 // Awake, one replicated field in its sync struct and field table, and one command whose body runs
 // on the server and changes that field.
 #include <cstdint>
