@@ -5,6 +5,7 @@
 #
 #   bash bench/compare.sh BEFORE_BUILD AFTER_BUILD [RUNS] [CORE] [BINARY ...]
 #   bash bench/compare.sh /tmp/old/build/release build/release 5 3 world_bench replication_bench
+#   BENCH_ARGS=--benchmark_filter=Spawn bash bench/compare.sh OLD NEW 9 3 replication_bench
 set -euo pipefail
 before=$1
 after=$2
@@ -23,7 +24,8 @@ for binary in "${binaries[@]}"; do
       [ "$side" = after ] && tree=$after
       # Console rows: name, time, unit, cpu time, unit, iterations, counters (the CSV form refuses
       # benchmarks whose counters differ).
-      taskset -c "$core" "$tree/bench/$binary" --benchmark_color=false 2>/dev/null |
+      # shellcheck disable=SC2086 # BENCH_ARGS is a list of flags
+      taskset -c "$core" "$tree/bench/$binary" --benchmark_color=false ${BENCH_ARGS:-} 2>/dev/null |
         awk -v side="$side" '/^BM_/ && $5 ~ /s$/ { print side "," $1 "," $4 "," $5 }' >> "$out/$binary.csv"
     done
   done
