@@ -106,13 +106,15 @@ template <FixedString Name, auto Method, uint8_t Channel, class... Codecs>
 using TargetRpc = RemoteCall<Name, Method, RemoteKind::TargetRpc, Channel, Codecs...>;
 
 namespace detail {
+template <auto Value>
+struct ValueTag {};
+
+// Whether the call's body is Method. Compared as template arguments, not with ==: GCC does not
+// take a comparison of member function pointers as a constant expression in every build mode
+// (the sanitizers').
 template <auto Method, class Call>
 constexpr bool HasBody() {
-  if constexpr (std::is_same_v<std::remove_cv_t<decltype(Call::kMethod)>, decltype(Method)>) {
-    return Call::kMethod == Method;
-  } else {
-    return false;
-  }
+  return std::is_same_v<ValueTag<Call::kMethod>, ValueTag<Method>>;
 }
 
 // The first call of the list whose body is Method (void when none is).

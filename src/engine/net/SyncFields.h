@@ -138,13 +138,14 @@ constexpr bool CodecCarries() {
   }
 }
 
+template <auto Value>
+struct MemberTag {};
+
+// Compared as template arguments, not with ==, which GCC does not take as a constant expression
+// for member pointers in every build mode (the sanitizers').
 template <auto A, auto B>
 constexpr bool SameMember() {
-  if constexpr (std::is_same_v<decltype(A), decltype(B)>) {
-    return A == B;
-  } else {
-    return false;
-  }
+  return std::is_same_v<MemberTag<A>, MemberTag<B>>;
 }
 }  // namespace detail
 
