@@ -61,6 +61,7 @@ class NetworkPosition : public NetworkBehaviour {
   // The state is the position alone, the same in the initial state and in an update.
   bool OnSerialize(NetWriter& writer, bool initialState) override;
   void OnDeserialize(NetReader& reader, bool initialState) override;
+  std::string DirtyFieldNames(uint32_t) const override { return "position"; }
 
   // The correction is reliable: after a teleport the owner must hear of its new place, not only
   // after its next move.
