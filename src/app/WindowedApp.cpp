@@ -12,14 +12,17 @@
 #include "engine/gui/Gui.h"
 #include "engine/platform/SignalStop.h"
 #include "engine/core/Assets.h"
+#include "engine/platform/ControlFeed.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputBindings.h"
+#include "engine/platform/sdl/PointerCapture.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
 #include "game/ui/LoginScreenObjects.h"
+#include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 
 namespace vox {
@@ -97,14 +100,18 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       window.SwapBuffers();
     });
 
-    const InputBindings bindings = InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json"));
-    Input& input = Input::Of(scene);
+    ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
+    PointerCapture pointer;
     MainLoop loop(scene);
     loop.Run(&stop, [&] {
+      feed.BeginFrame();
+      pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
       window.PumpEvents([&](const SDL_Event& event) {
-        gui.ProcessEvent(event);
-        FeedInput(event, bindings, input);
+        const EventRoute route = pointer.Route(event);
+        if (route.toGui) gui.ProcessEvent(event);
+        if (route.toGame) FeedInput(event, feed);
       });
+      window.CapturePointer(pointer.Captured());
       if (window.QuitRequested()) scene.Quit();
     });
     // Objects go before the gui and the window: a component may still touch either when it is

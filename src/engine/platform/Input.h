@@ -5,6 +5,10 @@
 //
 // One per scene (Scene::Service). GetButtonDown is true in the frame a button went from up to
 // down: the state of the frame before is kept at the end of each frame (a Render-phase hook).
+//
+// It also holds whether the application has the input focus, as the platform last reported it
+// (true until a first report). Each report counts, so a reader that polls once a frame can tell
+// that a report came even when the state it reports is the one it already had.
 #include <string>
 #include <unordered_map>
 
@@ -27,6 +31,14 @@ class Input {
     return it == axes_.end() ? 0.0f : it->second;
   }
 
+  void ReportFocus(bool focused) {
+    focused_ = focused;
+    ++focusReports_;
+  }
+  bool HasFocus() const { return focused_; }
+  // How many focus reports arrived so far.
+  unsigned FocusReports() const { return focusReports_; }
+
   // Ends the frame: what is held now is "before" for the next one.
   void EndFrame() { before_ = held_; }
 
@@ -38,6 +50,8 @@ class Input {
   std::unordered_map<std::string, bool> held_;
   std::unordered_map<std::string, bool> before_;
   std::unordered_map<std::string, float> axes_;
+  bool focused_ = true;
+  unsigned focusReports_ = 0;
   bool hooked_ = false;
 };
 

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/Input.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/platform/ControlFeed.h"
 
 namespace vox {
 
@@ -17,23 +16,41 @@ std::string MouseControl(Uint8 button) {
   }
 }
 
-void SetAll(const InputBindings& bindings, const std::string& control, bool held, Input& input) {
+void Set(ControlFeed& feed, const std::string& control, bool down) {
   if (control.empty()) return;
-  for (const std::string& button : bindings.ButtonsOf(control)) input.SetButton(button, held);
+  if (down) {
+    feed.Press(control);
+  } else {
+    feed.Release(control);
+  }
 }
 }  // namespace
 
-void FeedInput(const SDL_Event& event, const InputBindings& bindings, Input& input) {
+void FeedInput(const SDL_Event& event, ControlFeed& feed) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      SetAll(bindings, MouseControl(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, input);
+      Set(feed, MouseControl(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat == 0) {
-        SetAll(bindings, std::string("key:") + SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN, input);
+        Set(feed, std::string("key:") + SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
       }
+      break;
+    case SDL_MOUSEMOTION:
+      // SDL counts y downwards.
+      if (event.motion.xrel != 0) feed.Move("mouse:x", static_cast<float>(event.motion.xrel));
+      if (event.motion.yrel != 0) feed.Move("mouse:y", -static_cast<float>(event.motion.yrel));
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches != 0) feed.Move("mouse:wheel", static_cast<float>(notches));
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) feed.ReportFocus(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feed.ReportFocus(false);
       break;
     default:
       break;

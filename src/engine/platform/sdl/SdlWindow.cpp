@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -124,6 +125,7 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
 }
 
 void SdlWindow::Close() {
+  CapturePointer(false);
   if (context_ != nullptr) {
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
@@ -149,6 +151,14 @@ void SdlWindow::PumpEvents(const EventListener& listener) {
         event.window.windowID == SDL_GetWindowID(window_)) {
       quitRequested_ = true;
     }
+  }
+}
+
+void SdlWindow::CapturePointer(bool captured) {
+  if (window_ == nullptr || captured == pointerCaptured_) return;
+  pointerCaptured_ = captured;
+  if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) {
+    spdlog::warn("cannot {} the mouse pointer: {}", captured ? "hold" : "release", SDL_GetError());
   }
 }
 

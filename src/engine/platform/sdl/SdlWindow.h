@@ -43,6 +43,11 @@ class SdlWindow {
   void PumpEvents(const EventListener& listener);
   bool QuitRequested() const { return quitRequested_; }
 
+  // Holds the mouse pointer for looking around (SDL's relative mouse mode: hidden, motion reported
+  // without bounds) or gives it back. Calls SDL only when the wish changes; a platform that cannot
+  // hold it is logged once per wish and leaves the pointer free.
+  void CapturePointer(bool captured);
+
   // Presents the back buffer.
   void SwapBuffers();
 
@@ -58,6 +63,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool videoInitialised_ = false;
   bool quitRequested_ = false;
+  bool pointerCaptured_ = false;
 };
 
 // True when SDL's video subsystem can start on a display someone can see (the same rule as Open).
