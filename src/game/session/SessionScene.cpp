@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkStartPosition.h"
 #include "game/session/GameTemplates.h"
+#include "game/entities/DetectFocus.h"
 #include "game/session/NetworkManagerSandbox.h"
 
 namespace vox {
@@ -29,6 +30,8 @@ NetworkManagerSandbox& CreateSessionObjects(Scene& scene, const std::string& dat
   }
   auto& session = scene.CreateObject("NetworkManager").AddComponent<NetworkManagerSandbox>();
   session.dataDir = dataDir;
+  // The application's focus for the first-person movement, from the platform's reports.
+  scene.CreateObject("DetectFocus").AddComponent<DetectFocus>();
   return session;
 }
 
