@@ -1,0 +1,18 @@
+#pragma once
+// The game's outgoing messages to the phone's own side (screens shown, buttons pressed): one text
+// each. Until the phone shell carries them there, a message is only logged at debug level.
+#include <string>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+namespace vox {
+
+class SendMsgAndroidUtil {
+ public:
+  // "Click" followed by the button's name: a screen shown or a button pressed.
+  static void ClickSelectBtn(std::string_view btnName) { Send(std::string("Click").append(btnName)); }
+  static void Send(std::string_view message) { spdlog::debug("android bridge: {}", message); }
+};
+
+}  // namespace vox
