@@ -27,9 +27,9 @@ Canvas Paint(TexelFn texel) {
 // True for about one texel in `oneIn`, at places fixed by the seed.
 bool Sprinkle(int x, int y, uint32_t seed, uint32_t oneIn) { return TexelHash(x, y, seed) % oneIn == 0; }
 
-// A face of grain: two layers of noise picked from a ramp, with single texels ("specks") of one
+// A face of grain: two layers of noise picked from a ramp, with single texels ("flecks") of one
 // shade, or clear, sprinkled over it.
-struct Speck {
+struct Fleck {
   uint32_t oneIn = 0;  // about one texel in this many; 0 for none
   int shade = 0;       // index into the ramp, or kHole for a clear texel
 };
@@ -40,16 +40,16 @@ struct Grain {
   int coarseCell, fineCell;
   int coarseWeight;  // of 256
   int contrast;      // of 256
-  std::array<Speck, 2> specks;
+  std::array<Fleck, 2> flecks;
 };
 
 Canvas Grained(uint32_t seed, const Grain& grain) {
   const ValueNoise coarse(seed, grain.coarseCell), fine(seed + 1, grain.fineCell);
   return Paint([&](int x, int y) {
-    for (size_t i = 0; i < grain.specks.size(); ++i) {
-      const Speck& speck = grain.specks[i];
-      if (speck.oneIn == 0 || !Sprinkle(x, y, seed + 2 + static_cast<uint32_t>(i), speck.oneIn)) continue;
-      return speck.shade == kHole ? kClear : grain.ramp[speck.shade];
+    for (size_t i = 0; i < grain.flecks.size(); ++i) {
+      const Fleck& fleck = grain.flecks[i];
+      if (fleck.oneIn == 0 || !Sprinkle(x, y, seed + 2 + static_cast<uint32_t>(i), fleck.oneIn)) continue;
+      return fleck.shade == kHole ? kClear : grain.ramp[fleck.shade];
     }
     return grain.ramp.Pick(LayeredNoise(coarse, fine, x, y, grain.coarseWeight), grain.contrast);
   });
