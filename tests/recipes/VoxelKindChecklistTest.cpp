@@ -34,6 +34,7 @@ struct KindSources {
   std::array<Rgb, kVoxelKindCount> colours{};
   std::set<VoxelKind> fromTerrain, fromStructures, fromPlacement;
   std::set<VoxelKind> roundTrips;  // kinds whose world-file entry loads back as the same kind
+  std::set<VoxelKind> withPicture;  // kinds with assets/textures/voxels/<tag>.png
 };
 
 // The steps of the recipe that a kind lacks, each named as the recipe names it.
@@ -55,6 +56,10 @@ std::vector<std::string> MissingSteps(VoxelKind kind, const KindSources& sources
       sources.fromPlacement.count(kind) == 0) {
     missing.push_back("place in the world: neither the terrain rule (src/game/world/Terrain.h), a structure "
                       "(assets/structures.json) nor an item's spawnOnUse (assets/items.json) makes it");
+  }
+  if (sources.withPicture.count(kind) == 0) {
+    missing.push_back("art: assets/textures/voxels/" + tag + ".png is missing (a row in kKindDrawers of "
+                      "src/tools/art/VoxelFaces.cpp, then voxsand-art --out assets/textures)");
   }
   if (sources.roundTrips.count(kind) == 0) {
     missing.push_back("world file: an entry tagged " + tag + " does not load back as that kind");
@@ -134,6 +139,11 @@ KindSources RealSources() {
     }
   }
   sources.roundTrips = RoundTrippingKinds();
+  for (VoxelKind kind : kVoxelKinds) {
+    if (std::filesystem::is_regular_file(AssetsDir() / "textures" / "voxels" / (std::string(VoxelKindTag(kind)) + ".png"))) {
+      sources.withPicture.insert(kind);
+    }
+  }
   return sources;
 }
 
@@ -172,6 +182,7 @@ TEST(VoxelKindChecklist, AKindMissingAStepIsToldWhichOne) {
        "place in the world: "},
       {"placed only", VoxelKind::Snow,
        [](KindSources& s, VoxelKind k) { s.fromTerrain.erase(k); }, nullptr},
+      {"no picture", VoxelKind::Water, [](KindSources& s, VoxelKind k) { s.withPicture.erase(k); }, "art: "},
       {"lost in the world file", VoxelKind::Leaves, [](KindSources& s, VoxelKind k) { s.roundTrips.erase(k); },
        "world file: "},
   };

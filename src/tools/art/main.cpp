@@ -1,0 +1,76 @@
+// voxsand-art: draws the game's pictures (voxel faces, crack overlays, item icons) from fixed
+// seeds and writes them as PNG files, the same bytes on every machine.
+//
+//   voxsand-art --out assets/textures [--items FILE]
+//
+// Exit code 0 when every picture was written, 2 with one message on stderr for bad arguments, an
+// item file that cannot be read or drawn, or a picture that cannot be written.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "ArtSet.h"
+#include "engine/core/Assets.h"
+
+namespace {
+
+constexpr int kExitFailure = 2;
+
+int Fail(const std::string& message) {
+  std::cerr << "voxsand-art: " << message << "\n";
+  return kExitFailure;
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"voxsand-art: draws the voxel faces, crack overlays and item icons of the game as 16 x 16 PNG "
+               "files, from fixed seeds."};
+  std::string outDir;
+  std::string itemsPath = (vox::AssetsDir() / "items.json").string();
+  app.add_option("--out", outDir, "The textures folder to write into (voxels/, cracks/ and the item images' folders)")
+      ->required()
+      ->type_name("DIR");
+  app.add_option("--items", itemsPath, "The item file whose images get icons (default: the assets' items.json)")
+      ->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return Fail(std::string(error.what()) + " (see voxsand-art --help)");
+  }
+
+  std::vector<vox::ArtFile> files;
+  try {
+    files = vox::BuildArtSet(vox::LoadJsonFile(itemsPath));
+  } catch (const std::exception& failure) {
+    return Fail(failure.what());
+  }
+
+  const std::filesystem::path root(outDir);
+  for (const vox::ArtFile& file : files) {
+    const std::filesystem::path path = root / file.path;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return Fail("cannot create " + path.parent_path().string() + ": " + error.message());
+    const std::string bytes = file.picture.EncodePng();
+    if (bytes.empty()) return Fail("cannot encode " + file.path);
+    if (!WriteBytes(path, bytes)) return Fail("cannot write " + path.string() + ": " + std::strerror(errno));
+  }
+  std::cout << "voxsand-art: wrote " << files.size() << " pictures to " << root.string() << "\n";
+  return 0;
+}
