@@ -40,7 +40,7 @@ int TextureArray::Load(const std::vector<std::string>& paths) {
     if (ReadImage(paths[i], layers[i], error)) {
       ++read;
     } else {
-      spdlog::warn("texture {}: {}; drawn grey", paths[i], error);
+      spdlog::warn("{}; that texture layer is drawn grey", error);
     }
   }
   Upload(std::move(layers));
