@@ -49,6 +49,19 @@ TEST_F(VoxelTest, HitsInQuickSuccessionBreakAVoxelAndAPauseHealsIt) {
   EXPECT_EQ(world_->terrain.modified.at(CellKey{0, 20, 0}), VoxelKind::Air);
 }
 
+// A host's own client draws the server's voxel itself: its crack follows each health the server
+// writes, from the whole health of the spawn on, and each write is noted for a listening view.
+TEST_F(VoxelTest, TheServersVoxelShowsTheCrackOfItsHealthForAHostsView) {
+  Voxel& dirt = Make(0, 20, 0);  // health 3 as authored
+  EXPECT_EQ(dirt.CrackIndex(), -1);
+  Registry().changes.Listen(true);
+  dirt.SetHealth(2);
+  EXPECT_EQ(dirt.CrackIndex(), Voxel::CrackIndexFor(2, 3, 10));
+  EXPECT_NE(dirt.CrackIndex(), -1);
+  EXPECT_EQ(Registry().changes.Drain(), std::vector<CellKey>{dirt.Cell()});
+  Registry().changes.Listen(false);
+}
+
 TEST_F(VoxelTest, TheBottomLayerStopsAtOne) {
   Voxel& bottom = Make(3, 19, 3);
   for (int i = 0; i < 10; ++i) bottom.SetHealth(bottom.health() - 1);
