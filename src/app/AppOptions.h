@@ -6,6 +6,9 @@
 
 namespace vox {
 
+// How long --screenshot-after waits for the world before it takes the picture anyway.
+inline constexpr double kScreenshotGraceSeconds = 20.0;
+
 enum class StartMode { Interactive, Dedicated, Host, Connect };
 
 struct AppOptions {
@@ -17,6 +20,13 @@ struct AppOptions {
   std::string dataDir;              // empty = default per-user data directory
   bool headless = false;            // --headless
   std::string screenshotPath;       // --screenshot FILE: write a PNG of the window and quit
+  // --screenshot-after SECONDS: the picture is taken that long after the first frame that shows
+  // the world (at the latest that long plus kScreenshotGraceSeconds after the start); without it,
+  // at a fixed early frame.
+  std::optional<double> screenshotAfter;
+  int windowWidth = 1280;           // --window WIDTHxHEIGHT
+  int windowHeight = 720;
+  bool gles = false;                // --gles: OpenGL ES 3.0 instead of OpenGL 3.3 core
 };
 
 }  // namespace vox

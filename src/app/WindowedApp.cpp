@@ -1,8 +1,13 @@
 #include "WindowedApp.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <glm/vec4.hpp>
 #include <spdlog/spdlog.h>
 
@@ -19,11 +24,14 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
+#include "game/entities/Player.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
 #include "game/ui/LoginScreenObjects.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
+#include "game/view/WorldView.h"
+#include "ScreenshotSchedule.h"
 
 namespace vox {
 
@@ -39,6 +47,56 @@ std::string DefaultAddress(const AppOptions& options, const Tuning& tuning) {
   return tuning.GetString("NetworkManager.networkAddress") + ":" + std::to_string(options.port);
 }
 
+// The local player of this process's client, nullptr before it has one.
+const Player* LocalPlayer(NetworkManager& manager) {
+  NetworkIdentity* identity = manager.ClientObjects().LocalPlayer();
+  return identity != nullptr ? identity->Object().GetComponent<Player>() : nullptr;
+}
+
+WorldViewSettings ViewSettings(const Tuning& tuning) {
+  WorldViewSettings settings;
+  settings.chunkSize = tuning.GetInt("Chunk.sizeXZ");
+  settings.chunksPerRegion = tuning.GetInt("Render.chunksPerRegion");
+  settings.viewRangeInChunks = tuning.GetInt("WorldGenerator.viewRangeInChunks");
+  settings.skyColor = glm::vec3(kSkyColor);
+  return settings;
+}
+
+// A file name for an F2 picture in `folder` that is not taken yet: the UTC time, then a counter
+// when several fall in one second.
+std::filesystem::path NextScreenshotFile(const std::filesystem::path& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::filesystem::path file = folder / (std::string("voxsand-") + stamp + ".png");
+  for (int counter = 2; std::filesystem::exists(file); ++counter) {
+    file = folder / (std::string("voxsand-") + stamp + "-" + std::to_string(counter) + ".png");
+  }
+  return file;
+}
+
+bool SavePicture(const Image& image, const std::string& path) {
+  std::string error;
+  if (!WritePng(image, path, error)) {
+    spdlog::error("screenshot failed: {}", error);
+    return false;
+  }
+  spdlog::info("screenshot written to {}", path);
+  return true;
+}
+
+// Frame figures over an interval, logged at its end (--set renderStatsInterval=S).
+struct FrameStats {
+  int frames = 0;
+  double workSeconds = 0.0;
+  double maxWorkSeconds = 0.0;
+  long drawCalls = 0;
+  size_t regionsRebuilt = 0;
+  double intervalStart = 0.0;
+};
+
 }  // namespace
 
 std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
@@ -47,7 +105,11 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   const std::atomic<bool>& stop = InstallStopSignals();
   SdlWindow window;
   std::string error;
-  if (!window.Open(WindowConfig{}, error)) {
+  WindowConfig windowConfig;
+  windowConfig.width = options.windowWidth;
+  windowConfig.height = options.windowHeight;
+  windowConfig.gles = options.gles;
+  if (!window.Open(windowConfig, error)) {
     spdlog::info("no window: {}", error);
     return std::nullopt;
   }
@@ -79,22 +141,36 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     }
 
     GlDevice device;
-    int framesDrawn = 0;
+    WorldView view(scene, ViewSettings(tuning));
+    if (!view.Init(window.IsGles() ? GlDialect::Es30 : GlDialect::Desktop33, AssetsDir() / "textures", error)) {
+      spdlog::error("cannot start the world renderer: {}", error);
+      exitCode = 1;
+      scene.Quit();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto secondsSinceStart = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    ScreenshotSchedule schedule(kScreenshotFrame, options.screenshotAfter, kScreenshotGraceSeconds);
+    bool pictureRequested = false;  // F2
+    const double statsInterval = tuning.GetDouble("Render.renderStatsInterval");
+    FrameStats stats;
     scene.AddHook(FramePhase::Render, [&] {
       const int width = window.DrawableWidth();
       const int height = window.DrawableHeight();
       device.SetViewport(width, height);
       device.Clear(kSkyColor);
+      const bool worldShown = view.Draw(LocalPlayer(manager), width, height);
+      stats.drawCalls += view.Stats().drawCalls;
+      stats.regionsRebuilt += view.RegionsRebuilt();
       gui.RunFrame(scene, scene.clock.unscaledDeltaTime);
-      ++framesDrawn;
-      if (!options.screenshotPath.empty() && framesDrawn == kScreenshotFrame) {
-        std::string writeError;
-        if (WritePng(device.ReadBackBuffer(width, height), options.screenshotPath, writeError)) {
-          spdlog::info("screenshot written to {}", options.screenshotPath);
-        } else {
-          spdlog::error("screenshot failed: {}", writeError);
-          exitCode = 1;
-        }
+      if (pictureRequested) {
+        pictureRequested = false;
+        const std::filesystem::path folder = std::filesystem::path(options.dataDir) / "Screenshots";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        SavePicture(device.ReadBackBuffer(width, height), NextScreenshotFile(folder).string());
+      }
+      if (!options.screenshotPath.empty() && schedule.FrameDrawn(secondsSinceStart(), worldShown)) {
+        if (!SavePicture(device.ReadBackBuffer(width, height), options.screenshotPath)) exitCode = 1;
         scene.Quit();
       }
       window.SwapBuffers();
@@ -103,17 +179,38 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
     PointerCapture pointer;
     MainLoop loop(scene);
-    loop.Run(&stop, [&] {
-      feed.BeginFrame();
-      pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
-      window.PumpEvents([&](const SDL_Event& event) {
-        const EventRoute route = pointer.Route(event);
-        if (route.toGui) gui.ProcessEvent(event);
-        if (route.toGame) FeedInput(event, feed);
-      });
-      window.CapturePointer(pointer.Captured());
-      if (window.QuitRequested()) scene.Quit();
-    });
+    loop.Run(
+        &stop,
+        [&] {
+          feed.BeginFrame();
+          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
+          window.PumpEvents([&](const SDL_Event& event) {
+            const EventRoute route = pointer.Route(event);
+            if (route.toGui) gui.ProcessEvent(event);
+            if (route.toGame) FeedInput(event, feed);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
+              pictureRequested = true;
+            }
+          });
+          window.CapturePointer(pointer.Captured());
+          if (window.QuitRequested()) scene.Quit();
+        },
+        [&](double workSeconds) {
+          if (statsInterval <= 0.0) return;
+          ++stats.frames;
+          stats.workSeconds += workSeconds;
+          stats.maxWorkSeconds = std::max(stats.maxWorkSeconds, workSeconds);
+          const double now = secondsSinceStart();
+          if (now - stats.intervalStart < statsInterval) return;
+          const RenderStats& last = view.Stats();
+          spdlog::info("render: {} frames, {:.2f} ms per frame (max {:.2f}), {:.1f} draw calls per frame, last frame {} "
+                       "regions drawn {} culled {} triangles, {} regions rebuilt",
+                       stats.frames, 1000.0 * stats.workSeconds / stats.frames, 1000.0 * stats.maxWorkSeconds,
+                       static_cast<double>(stats.drawCalls) / stats.frames, last.regionsDrawn, last.regionsCulled,
+                       last.triangles, stats.regionsRebuilt);
+          stats = FrameStats{};
+          stats.intervalStart = now;
+        });
     // Objects go before the gui and the window: a component may still touch either when it is
     // destroyed (the session stops its client and server here).
     scene.Clear();

@@ -1,5 +1,6 @@
 // voxsand: one program for every role. With a display it shows the login screen; with
 // --dedicated, --headless or no display it runs a dedicated server.
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -28,6 +29,18 @@ int Fail(const std::string& message) {
   return kExitUsage;
 }
 
+// "1280x720" into its two numbers, each within 64..16384; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0;
+  int h = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +56,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> sets;
   std::string logLevel = "info";
   std::string screenshot;
+  std::optional<double> screenshotAfter;
+  std::string windowSize;
+  bool gles = false;
   app.add_flag("--dedicated", dedicated, "Run a dedicated server (no window)");
   app.add_flag("--host", host, "Start a host: a server and this player's client in one process");
   app.add_option("--connect", connect, "Connect to a server at HOST or HOST:PORT")->type_name("HOST[:PORT]");
@@ -56,6 +72,11 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error, critical or off")->type_name("LEVEL");
   app.add_option("--screenshot", screenshot, "Write a PNG of the window after a few frames, then quit")
       ->type_name("FILE");
+  app.add_option("--screenshot-after", screenshotAfter,
+                 "Take the --screenshot picture this long after the world first shows (at most 20 s later)")
+      ->check(CLI::Range(0.0, 3600.0))->type_name("SECONDS");
+  app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WIDTHxHEIGHT");
+  app.add_flag("--gles", gles, "Draw with OpenGL ES 3.0 instead of OpenGL 3.3");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -94,6 +115,11 @@ int main(int argc, char** argv) {
   options.name = name;
   options.headless = headless;
   options.screenshotPath = screenshot;
+  options.screenshotAfter = screenshotAfter;
+  options.gles = gles;
+  if (!windowSize.empty() && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
+    return Fail("bad --window " + windowSize + " (use WIDTHxHEIGHT, each 64 to 16384)");
+  }
   if (connect) {
     std::string hostName;
     uint16_t connectPort = 0;

@@ -1,7 +1,9 @@
-// The real voxsand in a real window under Xvfb (Mesa's software GL): its --screenshot picture must
-// show the login panel, centred, dark on the sky-coloured clear, with light text on it.
+// The real voxsand in a real window under Xvfb (Mesa's software GL), checked through its
+// --screenshot picture: the login panel, centred, dark on the sky-coloured clear, with light text
+// on it; and, once a host has logged in, the world around the player in both GL dialects.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "engine/render/Image.h"
 #include "support/Process.h"
+#include "ui/UdpPort.h"
 
 namespace vox {
 namespace {
@@ -38,14 +41,15 @@ class ScreenshotTest : public ::testing::Test {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   }
 
-  // Runs voxsand with a display and returns its picture.
-  Image Shoot(const std::string& label) {
+  // Runs voxsand with a display and the extra arguments, and returns its picture.
+  Image Shoot(const std::string& label, const std::vector<std::string>& extra = {}) {
     const std::string png = (dir / (label + ".png")).string();
     // timeout inside xvfb-run: a hung voxsand is killed there, and xvfb-run still takes its X
     // server down, so nothing outlives the test.
-    test::Process voxsand({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/usr/bin/timeout", "-k", "5",
-                           "90", VOXSAND_EXE, "--screenshot", png, "--data-dir", (dir / "data").string()},
-                          dir, label);
+    std::vector<std::string> argv = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/usr/bin/timeout", "-k",
+                                     "5", "90", VOXSAND_EXE, "--screenshot", png, "--data-dir", (dir / label).string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    test::Process voxsand(argv, dir, label);
     std::optional<int> code = voxsand.Wait(std::chrono::seconds(120));
     EXPECT_EQ(code, std::optional<int>(0)) << voxsand.Stderr();
     Image image;
@@ -110,6 +114,46 @@ TEST_F(ScreenshotTest, ShowsTheLoginPanelOverTheClearColour) {
   const int inner = (box.Width() - 20) * (box.Height() - 20);
   EXPECT_GT(background->second, inner / 3);
   EXPECT_GT(light, 300) << "no text on the panel";
+}
+
+// A host logs in and, a moment after the world first shows, its picture has the window's size, the
+// sky at the top and the ground filling the lower half, drawn through desktop GL and through GLES.
+TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerInBothDialects) {
+  // The sky colour the frame is cleared to (0.53, 0.71, 0.92), as 8-bit values.
+  const uint8_t sky[3] = {135, 181, 235};
+  auto isSky = [&](const uint8_t* p) {
+    return std::abs(p[0] - sky[0]) <= 2 && std::abs(p[1] - sky[1]) <= 2 && std::abs(p[2] - sky[2]) <= 2;
+  };
+  struct Row {
+    const char* label;
+    const char* dialectFlag;  // nullptr: desktop GL
+    int width;
+    int height;
+  };
+  const Row rows[] = {{"world-gl33", nullptr, 480, 320}, {"world-gles30", "--gles", 400, 256}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    std::vector<std::string> args = {"--host", "--name", "Alice", "--port", std::to_string(test::UnusedUdpPort()),
+                                     "--screenshot-after", "0.5", "--window",
+                                     std::to_string(row.width) + "x" + std::to_string(row.height)};
+    if (row.dialectFlag != nullptr) args.push_back(row.dialectFlag);
+    Image image = Shoot(row.label, args);
+    ASSERT_EQ(image.width, row.width);
+    ASSERT_EQ(image.height, row.height);
+
+    int skyAtTop = 0;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < row.width; ++x) skyAtTop += isSky(image.Pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(skyAtTop, 4 * row.width * 9 / 10) << "the top rows are not the sky";
+
+    int ground = 0;
+    for (int y = row.height / 2; y < row.height; ++y) {
+      for (int x = 0; x < row.width; ++x) ground += isSky(image.Pixel(x, y)) ? 0 : 1;
+    }
+    const int lowerHalf = (row.height - row.height / 2) * row.width;
+    EXPECT_GT(ground, lowerHalf / 2) << "no ground in the lower half";
+  }
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ TEST_F(VoxelTest, HitsInQuickSuccessionBreakAVoxelAndAPauseHealsIt) {
   EXPECT_EQ(world_->terrain.modified.at(CellKey{0, 20, 0}), VoxelKind::Air);
 }
 
+// A host's own client draws the server's voxel itself: its crack follows each health the server
+// writes, from the whole health of the spawn on, and each write is noted for a listening view.
+TEST_F(VoxelTest, TheServersVoxelShowsTheCrackOfItsHealthForAHostsView) {
+  Voxel& dirt = Make(0, 20, 0);  // health 3 as authored
+  EXPECT_EQ(dirt.CrackIndex(), -1);
+  Registry().changes.Listen(true);
+  dirt.SetHealth(2);
+  EXPECT_EQ(dirt.CrackIndex(), Voxel::CrackIndexFor(2, 3, 10));
+  EXPECT_NE(dirt.CrackIndex(), -1);
+  EXPECT_EQ(Registry().changes.Drain(), std::vector<CellKey>{dirt.Cell()});
+  Registry().changes.Listen(false);
+}
+
 TEST_F(VoxelTest, TheBottomLayerStopsAtOne) {
   Voxel& bottom = Make(3, 19, 3);
   for (int i = 0; i < 10; ++i) bottom.SetHealth(bottom.health() - 1);
@@ -205,20 +218,56 @@ TEST(VoxelTemplateTest, EachTemplatesAuthoredValuesReachItsVoxels) {
   EXPECT_EQ(&first->Shared(), &second->Shared());
 }
 
-// A client's crack picture: none for the health of the spawn, then the picture of each health
-// that arrives, with any authored number of pictures.
-TEST(CrackIndexTest, AppearsWithTheFirstHealthThatArrives) {
+// A client's crack picture: none before the voxel has a health, the picture of the spawn's health
+// as soon as its state is read (a voxel first seen damaged shows its crack), then the picture of
+// each health that arrives, with any authored number of pictures.
+TEST(CrackIndexTest, ShowsTheSpawnsHealthThenEachHealthThatArrives) {
   Scene scene;
-  GameObject& object = scene.CreateObject("Voxel");
-  Voxel& voxel = object.AddComponent<Voxel>(SharedVoxelValues::Intern({.crackTextureCount = 1000}));
-  voxel.sync = VoxelSync{.healthMax = 400, .health = 300};  // as the spawn's state is read
-  EXPECT_EQ(voxel.CrackIndex(), -1);
+  const uint32_t shared = SharedVoxelValues::Intern({.crackTextureCount = 1000});
+  Voxel& server = scene.CreateObject("Voxel").AddComponent<Voxel>(shared);
+  server.sync = VoxelSync{.healthMax = 400, .health = 300};
+  NetWriter writer;
+  server.OnSerialize(writer, true);
+
+  Voxel& voxel = scene.CreateObject("Voxel").AddComponent<Voxel>(shared);
+  EXPECT_EQ(voxel.CrackIndex(), -1);  // nothing read yet: the default health means nothing
+  NetReader reader(writer.Bytes());
+  voxel.OnDeserialize(reader, true);
+  EXPECT_EQ(voxel.CrackIndex(), 750);
   voxel.OnHpHook(100);
   EXPECT_EQ(voxel.CrackIndex(), 250);
   voxel.OnHpHook(401);  // above healthMax: ignored
   EXPECT_EQ(voxel.CrackIndex(), 250);
   voxel.OnHpHook(400);
   EXPECT_EQ(voxel.CrackIndex(), -1);
+}
+
+// The change log of a scene's voxels lists the cells where a voxel came, changed its health or
+// went, only while a listener asked for it.
+TEST(VoxelChangeLogTest, ListsArrivalsHealthsAndDeparturesOnlyWhileListenedTo) {
+  Scene scene;
+  VoxelChangeLog& changes = WorldRegistry::Of(scene).changes;
+  GameObject& unheard = scene.CreateObject("Voxel");
+  unheard.transform.position = glm::vec3(9.0f, 0.0f, 0.0f);
+  unheard.AddComponent<Voxel>();
+  EXPECT_TRUE(changes.Drain().empty());
+
+  changes.Listen(true);
+  GameObject& object = scene.CreateObject("Voxel");
+  object.transform.position = glm::vec3(1.0f, 2.0f, 3.0f);
+  Voxel& voxel = object.AddComponent<Voxel>();
+  voxel.OnHpHook(3);
+  voxel.OnHpHook(7);  // above healthMax: no change
+  const CellKey cell{1, 2, 3};
+  EXPECT_EQ(changes.Drain(), (std::vector<CellKey>{cell, cell}));
+  scene.Destroy(object);
+  scene.RunFrame(0.0);
+  EXPECT_EQ(changes.Drain(), std::vector<CellKey>{cell});
+
+  changes.Listen(false);
+  scene.Destroy(unheard);
+  scene.RunFrame(0.0);
+  EXPECT_TRUE(changes.Drain().empty());
 }
 
 // Voxels find their scene's registry each time instead of keeping a pointer to it.

@@ -108,7 +108,7 @@ bool Gui::InitWindowed(SdlWindow& window, std::string& error, const GuiFontConfi
     return false;
   }
   platformStarted_ = true;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(window.IsGles() ? "#version 300 es" : "#version 330 core")) {
     error = "the ImGui OpenGL 3 backend cannot start";
     ImGui_ImplSDL2_Shutdown();
     platformStarted_ = false;

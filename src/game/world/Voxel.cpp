@@ -38,6 +38,7 @@ void Voxel::Awake() {
     return;
   }
   registry.voxels.insert(*this);
+  registry.changes.Note(cell_);
   if (generator != nullptr) FindChunk(registry);
 }
 
@@ -56,13 +57,18 @@ Chunk* Voxel::AssociatedChunk() const {
   return registry.ChunkAt(ChunkKeyOf(*registry.generator, Object().transform.position));
 }
 
-void Voxel::OnStartServer() { SetHealth(sync.healthMax); }
+void Voxel::OnStartServer() {
+  healthKnown_ = true;
+  SetHealth(sync.healthMax);
+}
 
 void Voxel::OnDestroy() { LeaveRegistry(); }
 
 void Voxel::LeaveRegistry() {
   WorldRegistry& registry = WorldRegistry::Of(GetScene());
-  if (registry.voxels.find(cell_) == this) registry.voxels.erase(cell_);
+  if (registry.voxels.find(cell_) != this) return;
+  registry.voxels.erase(cell_);
+  registry.changes.Note(cell_);
 }
 
 bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
@@ -73,10 +79,13 @@ bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {
 }
 
 void Voxel::SetHealth(int32_t value) {
-  WorldGenerator* generator = WorldRegistry::Of(GetScene()).generator;
+  WorldRegistry& registry = WorldRegistry::Of(GetScene());
+  WorldGenerator* generator = registry.generator;
   int32_t floor = generator != nullptr && cell_.y <= generator->terrain.settings.bottom ? 1 : 0;
   sync.health = std::clamp(value, floor, std::max(floor, sync.healthMax));
   SetDirtyBit(VoxelFields::Bit<&VoxelSync::health>);
+  // A host's own client draws this very voxel, so its crack follows the server's write.
+  registry.changes.Note(cell_);
   if (generator == nullptr || !IsServer()) return;
   if (sync.health == 0) {
     Break(*generator);
@@ -119,7 +128,8 @@ int32_t Voxel::CrackIndexFor(int32_t value, int32_t healthMax, int32_t crackText
 void Voxel::OnHpHook(int32_t value) {
   if (value < 0 || value > sync.healthMax) return;
   sync.health = value;
-  healthArrived_ = true;
+  healthKnown_ = true;
+  WorldRegistry::Of(GetScene()).changes.Note(cell_);
 }
 
 bool Voxel::OnSerialize(NetWriter& writer, bool initialState) {
@@ -129,6 +139,7 @@ bool Voxel::OnSerialize(NetWriter& writer, bool initialState) {
 void Voxel::OnDeserialize(NetReader& reader, bool initialState) {
   if (initialState) {
     VoxelFields::ReadInitial(reader, sync);
+    healthKnown_ = true;
     return;
   }
   VoxelSync incoming = sync;

@@ -57,10 +57,11 @@ class Voxel final : public NetworkBehaviour {
   void Recover();
   // Client: a new health arrived; drives the crack picture.
   void OnHpHook(int32_t value);
-  // Client: the crack picture shown as the second material layer, -1 for none: none until a new
-  // health has arrived (the spawn's health shows none), then the picture of the health.
+  // The crack picture shown as the second material layer, -1 for none: none until the voxel has a
+  // health (spawned on the server, or its spawn's state read on a client), then the picture of
+  // that health, so a voxel first seen damaged shows its crack at once.
   int32_t CrackIndex() const {
-    return healthArrived_ ? CrackIndexFor(sync.health, sync.healthMax, Shared().crackTextureCount) : -1;
+    return healthKnown_ ? CrackIndexFor(sync.health, sync.healthMax, Shared().crackTextureCount) : -1;
   }
   // The crack picture for a health (a ratio of healthMax in steps of 1 / crackTextureCount), -1
   // for whole health.
@@ -87,7 +88,7 @@ class Voxel final : public NetworkBehaviour {
   CellKey cell_{};
   uint32_t shared_ = 0;
   bool hasChunkKey_ = false;    // a generator was there when the voxel was made
-  bool healthArrived_ = false;  // client: OnHpHook has run (the crack picture follows the health)
+  bool healthKnown_ = false;  // the health is the server's, not the default before the spawn
 };
 
 }  // namespace vox

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "game/world/CellOfVoxel.h"
 #include "game/world/Terrain.h"
+#include "game/world/VoxelChangeLog.h"
 
 namespace vox {
 
@@ -39,6 +40,8 @@ class WorldRegistry {
   // keyed by each voxel's own cell: the chunk show and the structure fit ask it for many cells
   // per column, and a slot costs one pointer.
   FlatIndex<Voxel, CellOfVoxel, CellKeyHash> voxels;
+  // Where voxels came, went or changed their crack picture, while a view listens.
+  VoxelChangeLog changes;
   // Server: the live chunks by chunk position.
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
   // Server: how many chunks have gone so far (the generator trims its memo after they go).

@@ -86,8 +86,10 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  const char* wanted = config.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -103,7 +105,7 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error = SdlError("cannot create an OpenGL 3.3 core context");
+    error = SdlError((std::string("cannot create an ") + wanted + " context").c_str());
     Close();
     return false;
   }
@@ -112,13 +114,15 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     Close();
     return false;
   }
-  // A driver may hand out an older context than asked for; the renderer needs 3.3.
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10) + ")";
+  // A driver may hand out an older context, or another kind, than asked for.
+  const bool desktop = epoxy_is_desktop_gl();
+  if (desktop == config.gles || epoxy_gl_version() < (config.gles ? 30 : 33)) {
+    error = std::string(wanted) + " is not available (the driver offers " + (desktop ? "OpenGL " : "OpenGL ES ") +
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
     Close();
     return false;
   }
+  gles_ = config.gles;
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   PinLoadedLibraries();
   return true;
@@ -130,6 +134,7 @@ void SdlWindow::Close() {
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
+    gles_ = false;
   }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);

@@ -1,9 +1,10 @@
 #pragma once
-// The desktop window: SDL's video subsystem, one window and an OpenGL 3.3 core context made current
-// on the calling thread, with GL functions resolved through libepoxy.
+// The desktop window: SDL's video subsystem, one window and an OpenGL 3.3 core context (or, when
+// asked, an OpenGL ES 3.0 one, as phones have) made current on the calling thread, with GL
+// functions resolved through libepoxy.
 //
 // Open() either leaves everything open or nothing: on failure (no display, no video driver, no GL
-// 3.3) it returns false with the reason, closes what it had opened and never aborts the process,
+// 3.3 / ES 3.0) it returns false with the reason, closes what it had opened and never aborts the process,
 // so the caller can fall back to running without a window. SDL's invisible fallback drivers
 // (offscreen, dummy) count as "no display" unless SDL_VIDEODRIVER names them.
 #include <functional>
@@ -22,6 +23,8 @@ struct WindowConfig {
   // Off by default: the main loop paces frames itself, and a swap that waits for the display would
   // pace them a second time.
   bool vsync = false;
+  // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core.
+  bool gles = false;
 };
 
 class SdlWindow {
@@ -36,6 +39,8 @@ class SdlWindow {
   // Destroys the context and the window and releases the video subsystem. Safe to call twice.
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Whether the open context is OpenGL ES (the shaders need its version header).
+  bool IsGles() const { return gles_; }
 
   using EventListener = std::function<void(const SDL_Event&)>;
   // Drains the event queue, handing every event to `listener` (may be empty). A quit event or a
@@ -62,6 +67,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoInitialised_ = false;
+  bool gles_ = false;
   bool quitRequested_ = false;
   bool pointerCaptured_ = false;
 };
