@@ -23,9 +23,10 @@
 //     and its sideways pass was stopped, the move is tried again lifted by stepOffset (as far as the
 //     room above allows) and lowered after the sideways pass by that lift plus the motion's
 //     downward part. That try is taken when it gets further along the horizontal motion and ends
-//     standing higher up (on any upward-facing contact, which then counts as ground): a
-//     ledge up to stepOffset high is walked onto, anything taller needs a jump. The default 0.3
-//     keeps a whole voxel (1 unit) a wall while small things on the floor do not stop a walk.
+//     standing higher up (on any upward-facing contact, which then counts as ground); what the
+//     lift itself bumps into is neither flagged nor reported. A ledge up to stepOffset high is
+//     walked onto, anything taller needs a jump. The default 0.3 keeps a whole voxel (1 unit) a
+//     wall while small things on the floor do not stop a walk.
 //   - Overlap at the start: a capsule that starts inside solids (spawned into a voxel, a voxel
 //     placed on it, a moving box run into it) is first pushed out the shortest way: shallow
 //     overlaps along their contact normals, deep ones by the shortest of the six axis moves that
