@@ -19,6 +19,11 @@ struct FrameClock {
   double time = 0.0;           // scaled game time since start
   double unscaledTime = 0.0;   // real time since start
   long frameCount = 0;
+  // True while the scene runs the fixed steps of a frame (FixedUpdate).
+  bool inFixedStep = false;
+
+  // The time step of the code running now: fixedDeltaTime inside a fixed step, deltaTime outside.
+  double CurrentStep() const { return inFixedStep ? fixedDeltaTime : deltaTime; }
 
   void Advance(double realSeconds);
   bool TakeFixedStep();

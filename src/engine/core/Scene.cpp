@@ -117,9 +117,11 @@ void Scene::RunFrame(double realSeconds) {
   });
   ForEachActive([](Component& component) { component.Update(); });
   ForEachActive([](Component& component) { component.LateUpdate(); });
+  clock.inFixedStep = true;
   while (clock.TakeFixedStep()) {
     ForEachActive([](Component& component) { component.FixedUpdate(); });
   }
+  clock.inFixedStep = false;
   timers.RunDue(clock.time);
 
   for (size_t i = 0; i < tasks_.size(); ++i) {

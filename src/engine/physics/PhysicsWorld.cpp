@@ -511,6 +511,15 @@ void PhysicsWorld::StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max
   }
 }
 
+void PhysicsWorld::SolidsNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask,
+                              const GameObject* exclude, std::vector<ColliderShape>& out) const {
+  stats_ = QueryStats{};
+  ForEachNear(min, max, [&](Collider& collider, const WorldShape& shape) {
+    if (&collider.Object() != exclude && collider.Selected(layerMask, false)) out.push_back({&collider, shape});
+    return true;
+  });
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapCircle2D(glm::vec2, float, uint32_t) const {
   stats_ = QueryStats{};
   return {};

@@ -104,6 +104,18 @@ class PhysicsWorld : public Component {
   void StaticShapesNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask, const GameObject* exclude,
                         std::vector<WorldShape>& out) const;
 
+  // A collider with the shape a query tests for it (a static one's as registered).
+  struct ColliderShape {
+    Collider* collider = nullptr;
+    WorldShape shape;
+  };
+  // Appends to `out` every collider, static or moving, that is not a trigger, is on a layer of
+  // layerMask and not on `exclude`, and whose bounds may meet the box [min, max], with its shape:
+  // what a shape moving through that box can run into. Costs the grid cells of the box plus the
+  // moving list, like an overlap query.
+  void SolidsNear(const glm::dvec3& min, const glm::dvec3& max, uint32_t layerMask, const GameObject* exclude,
+                  std::vector<ColliderShape>& out) const;
+
   // Where the grid's cells sit on each axis: cell i is [i - shift, i + 1 - shift). 0 (the default)
   // suits boxes that fill whole-number cells; 0.5 suits unit boxes centred on whole coordinates
   // (the game's voxels), which are then listed in one cell each instead of straddling eight. The
