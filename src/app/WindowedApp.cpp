@@ -193,6 +193,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
             }
           });
           window.CapturePointer(pointer.Captured());
+          Input::Of(scene).SetTextInputActive(gui.WantsTextInput());
           if (window.QuitRequested()) scene.Quit();
         },
         [&](double workSeconds) {

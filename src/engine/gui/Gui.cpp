@@ -137,6 +137,8 @@ void Gui::Shutdown() {
   textInputFocused_ = false;
 }
 
+bool Gui::WantsTextInput() const { return initialised_ && ImGui::GetIO().WantTextInput; }
+
 void Gui::ProcessEvent(const SDL_Event& event) {
   if (platformStarted_) ImGui_ImplSDL2_ProcessEvent(&event);
 }

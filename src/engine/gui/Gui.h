@@ -48,6 +48,8 @@ class Gui {
 
   // Windowed: hands one SDL event to ImGui. Does nothing headless.
   void ProcessEvent(const SDL_Event& event);
+  // Whether a text field had the keyboard in the last frame.
+  bool WantsTextInput() const;
 
   // One gui frame: BeginFrame, DrawComponents, EndFrame.
   void RunFrame(Scene& scene, double deltaSeconds);

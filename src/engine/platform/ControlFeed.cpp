@@ -12,6 +12,10 @@ bool Names(const std::vector<std::string>& controls, const std::string& control)
 }
 }  // namespace
 
+ControlFeed::ControlFeed(InputBindings bindings, Input& input) : bindings_(std::move(bindings)), input_(input) {
+  input_.SetFedByDevices(true);
+}
+
 void ControlFeed::BeginFrame() {
   for (const MotionAxisBinding& binding : bindings_.MotionAxes()) input_.SetAxis(binding.axis, 0.0f);
 }

@@ -19,7 +19,8 @@ class Input;
 
 class ControlFeed {
  public:
-  ControlFeed(InputBindings bindings, Input& input) : bindings_(std::move(bindings)), input_(input) {}
+  // Marks the layer as fed by devices (Input::FedByDevices).
+  ControlFeed(InputBindings bindings, Input& input);
 
   // Sets every motion axis to 0: their values are the motion of one frame.
   void BeginFrame();

@@ -39,6 +39,15 @@ class Input {
   // How many focus reports arrived so far.
   unsigned FocusReports() const { return focusReports_; }
 
+  // Whether a person's devices feed this layer (the window's shell says so); a bot or a test
+  // that sets buttons and axes itself leaves it false.
+  void SetFedByDevices(bool fed) { fedByDevices_ = fed; }
+  bool FedByDevices() const { return fedByDevices_; }
+  // Whether a text field of the interface has the keyboard this frame (typed keys are text then,
+  // not movement).
+  void SetTextInputActive(bool active) { textInputActive_ = active; }
+  bool TextInputActive() const { return textInputActive_; }
+
   // Ends the frame: what is held now is "before" for the next one.
   void EndFrame() { before_ = held_; }
 
@@ -52,6 +61,8 @@ class Input {
   std::unordered_map<std::string, float> axes_;
   bool focused_ = true;
   unsigned focusReports_ = 0;
+  bool fedByDevices_ = false;
+  bool textInputActive_ = false;
   bool hooked_ = false;
 };
 

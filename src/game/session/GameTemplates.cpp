@@ -6,10 +6,12 @@
 #include "engine/core/Fnv1a.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/entities/ItemDrop.h"
 #include "game/session/NetworkDestroyAfter.h"
+#include "game/entities/FirstPersonControllerImproved.h"
 #include "game/entities/Player.h"
 #include "game/entities/PlayerPickup.h"
 #include "game/session/NetworkName.h"
@@ -40,6 +42,12 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   body.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
   Player& player = object.AddComponent<Player>();
   player.Configure(authored);
+  // The walking body and the first-person movement that drives it on the user's own device.
+  auto& controller = object.AddComponent<CharacterController>();
+  const nlohmann::json& movement = authored.contains("firstPersonController") ? authored.at("firstPersonController")
+                                                                               : nlohmann::json::object();
+  controller.collisionMask = movement.value("collisionMask", controller.collisionMask);
+  object.AddComponent<FirstPersonControllerImproved>().Configure(movement);
   // The pickup volume, on a child object of its own layer: item drops that touch it are collected.
   GameObject& pickup = object.GetScene().CreateObject("Pickup");
   pickup.layer = authored.value("pickupLayer", 10);
