@@ -1,6 +1,7 @@
 #include "game/ui/LoginScreenObjects.h"
 
 #include "engine/core/Scene.h"
+#include "game/ui/UICrosshair.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UILoginWindow.h"
 #include "game/ui/UIPopup.h"
@@ -29,6 +30,9 @@ LoginScreenObjects CreateLoginScreen(Scene& scene, NetworkManagerSandbox& manage
   popupPanel.AddComponent<UIPopupWindow>().popup = &popup;
   popupPanel.SetActive(false);
   built.popup = &popup;
+
+  // On the background layer, so under every window whatever the order.
+  scene.CreateObject("UICrosshair").AddComponent<UICrosshair>().login = &login;
 
   return built;
 }
