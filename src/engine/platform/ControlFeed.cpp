@@ -25,7 +25,9 @@ void ControlFeed::Press(const std::string& control) {
 }
 
 void ControlFeed::Release(const std::string& control) {
-  if (held_.erase(control) != 0) Refresh(control);
+  // A copy: `control` may be the held element itself (ReleaseAll), which the erase frees.
+  const std::string released = control;
+  if (held_.erase(released) != 0) Refresh(released);
 }
 
 void ControlFeed::ReleaseAll() {
