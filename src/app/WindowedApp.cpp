@@ -120,7 +120,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   }
 
   int exitCode = 0;
-  {
+  // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
+  // ends and the login screen is built anew; the start flags act on the first one only.
+  for (bool firstScene = true;; firstScene = false) {
     Scene scene;
     scene.tuning = &tuning;
     scene.clock.targetFrameRate = tuning.GetInt("Time.clientFrameRate");
@@ -134,9 +136,10 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
-    if (options.mode == StartMode::Host) {
+    // A scene built again starts at the login screen, whatever the flags asked for at start.
+    if (firstScene && options.mode == StartMode::Host) {
       login.ClickNextFrame(login.hostButton);
-    } else if (options.mode == StartMode::Connect || options.name) {
+    } else if (firstScene && (options.mode == StartMode::Connect || options.name)) {
       login.ClickNextFrame(login.loginButton);
     }
 
@@ -212,9 +215,12 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           stats = FrameStats{};
           stats.intervalStart = now;
         });
+    const bool another = scene.SceneToLoad() == 0 && !scene.QuitRequested() && !stop.load();
+    if (scene.SceneToLoad().value_or(0) != 0) spdlog::warn("no scene {} to load", *scene.SceneToLoad());
     // Objects go before the gui and the window: a component may still touch either when it is
     // destroyed (the session stops its client and server here).
     scene.Clear();
+    if (!another) break;
   }
   gui.Shutdown();
   window.Close();

@@ -292,6 +292,28 @@ TEST_F(LoginTest, RefusedHostStopsItselfAndAHostCanStartAgain) {
   EXPECT_EQ(host.session->ClientObjects().LocalPlayer()->Object().name, "hank");
 }
 
+TEST_F(LoginTest, TheHostsRespawnEndsTheSessionAndAsksForTheFirstScene) {
+  server_.session->StopServer();
+  Peer host = MakePeer();
+  host.session->networkPort = 0;
+  host.session->id = "rita";
+  ASSERT_TRUE(host.session->StartHost());
+  auto run = [&](const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) host.scene->RunFrame(0.01);
+    return condition();
+  };
+  ASSERT_TRUE(run([&] { return host.session->ClientObjects().LocalPlayer() != nullptr; }));
+  Player* player = host.session->ClientObjects().LocalPlayer()->Object().GetComponent<Player>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(host.scene->SceneToLoad().has_value());
+  player->CmdRespawn();
+  EXPECT_EQ(host.scene->SceneToLoad(), 0);
+  EXPECT_TRUE(log_.Has("TODO respawn"));
+  EXPECT_FALSE(host.session->IsServerActive());
+  EXPECT_FALSE(host.session->IsClientActive());
+  EXPECT_FALSE(host.scene->QuitRequested()) << "loading a scene is not quitting";
+}
+
 TEST_F(LoginTest, DedicatedServerTicksAtTheFixedStepRate) {
   EXPECT_EQ(server_.scene->clock.targetFrameRate, 50);
   EXPECT_TRUE(log_.Has("server tick rate set to: 50 (1 / fixed physics step)"));

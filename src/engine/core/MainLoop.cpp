@@ -12,7 +12,7 @@ void MainLoop::Run(const std::atomic<bool>* stopFlag, const std::function<void()
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto nextFrame = last;
-  while (!scene_.QuitRequested()) {
+  while (!scene_.QuitRequested() && !scene_.SceneToLoad()) {
     if (stopFlag != nullptr && stopFlag->load()) {
       scene_.Quit();
       break;

@@ -13,7 +13,7 @@ class MainLoop {
  public:
   explicit MainLoop(Scene& scene) : scene_(scene) {}
 
-  // Runs until Scene::Quit or stopFlag; `beforeFrame` (optional) runs at the start of every frame;
+  // Runs until Scene::Quit, Scene::LoadScene or stopFlag; `beforeFrame` (optional) runs at the start of every frame;
   // `afterFrame` (optional) gets the seconds each frame's work took (beforeFrame and RunFrame, not
   // the sleep that holds the frame rate).
   void Run(const std::atomic<bool>* stopFlag = nullptr, const std::function<void()>& beforeFrame = {},

@@ -14,6 +14,7 @@
 //   9. deferred destruction of the objects destroyed during the frame
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,11 @@ class Scene {
   // Asks the main loop to end; OnApplicationQuit reaches every component once.
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
+  // Asks the program to replace this scene by the one of `index` (0: the first screen): the main
+  // loop ends after this frame and the program builds that scene anew. Not a quit: no
+  // OnApplicationQuit; the objects go when the scene is cleared.
+  void LoadScene(int index) { sceneToLoad_ = index; }
+  std::optional<int> SceneToLoad() const { return sceneToLoad_; }
 
   // Destroys every object now (end of the process or of a test).
   void Clear();
@@ -141,6 +147,7 @@ class Scene {
   int nextHook_ = 1;
   bool pendingDestroy_ = false;
   bool quitRequested_ = false;
+  std::optional<int> sceneToLoad_;
 };
 
 }  // namespace vox

@@ -79,6 +79,8 @@ void Player::DoRespawn() {
     manager->StopClient();
     manager->StopHost();
   }
+  // Back to the first screen: the program builds it anew.
+  GetScene().LoadScene(0);
   spdlog::info("TODO respawn");
 }
 
