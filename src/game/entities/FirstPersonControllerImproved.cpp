@@ -52,6 +52,7 @@ void FirstPersonControllerImproved::Start() {
   camera.position = glm::vec3(0.0f, cameraOffset, 0.0f);
   camera.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   mouseLook.Init(Object().transform, camera);
+  player_->eyeHeight = cameraOffset;  // the camera never moves on the body, only turns
   HandViewToPlayer();
 }
 
@@ -161,7 +162,6 @@ void FirstPersonControllerImproved::HandViewToPlayer() {
   const glm::vec3 forward = CameraRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
   player_->yaw = glm::degrees(std::atan2(forward.x, forward.z));
   player_->pitch = glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
-  player_->eyeHeight = cameraOffset;
 }
 
 }  // namespace vox
