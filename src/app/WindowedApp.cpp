@@ -31,6 +31,7 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/view/WorldView.h"
+#include "engine/gui/ScreenTextLayer.h"
 #include "ScreenshotSchedule.h"
 
 namespace vox {
@@ -125,6 +126,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   for (bool firstScene = true;; firstScene = false) {
     Scene scene;
     scene.tuning = &tuning;
+    scene.graphicsDevice = true;
     scene.clock.targetFrameRate = tuning.GetInt("Time.clientFrameRate");
     scene.clock.fixedDeltaTime = tuning.GetDouble("Time.fixedDeltaTime");
 
@@ -164,7 +166,10 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       const bool worldShown = view.Draw(LocalPlayer(manager), width, height);
       stats.drawCalls += view.Stats().drawCalls;
       stats.regionsRebuilt += view.RegionsRebuilt();
-      gui.RunFrame(scene, scene.clock.unscaledDeltaTime);
+      gui.BeginFrame(scene.clock.unscaledDeltaTime);
+      DrawScreenTexts(view.ScreenTexts(width, height));
+      gui.DrawComponents(scene);
+      gui.EndFrame();
       if (pictureRequested) {
         pictureRequested = false;
         const std::filesystem::path folder = std::filesystem::path(options.dataDir) / "Screenshots";

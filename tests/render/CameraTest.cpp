@@ -29,8 +29,8 @@ TEST(CameraTest, YawAndPitchTurnTheViewAsThePlayersLookDoes) {
     camera.yaw = row.yaw;
     camera.pitch = row.pitch;
     ExpectNear(camera.Forward(), row.forward, "forward");
-    // The view matrix maps the forward direction onto -z of eye space.
-    ExpectNear(glm::vec3(camera.View() * glm::vec4(camera.Forward(), 0.0f)), glm::vec3(0.0f, 0.0f, -1.0f), "eye space");
+    // The view matrix maps the forward direction onto +z of the (left-handed) eye space.
+    ExpectNear(glm::vec3(camera.View() * glm::vec4(camera.Forward(), 0.0f)), glm::vec3(0.0f, 0.0f, 1.0f), "eye space");
   }
 }
 
@@ -53,6 +53,26 @@ TEST(CameraTest, ScreenPointToRayGoesThroughThePixel) {
   const glm::vec4 clip = camera.ViewProjection() * glm::vec4(corner.origin + 5.0f * corner.direction, 1.0f);
   EXPECT_NEAR((clip.x / clip.w + 1.0f) * 400.0f, 100.0f, 1e-2f);
   EXPECT_NEAR((1.0f - clip.y / clip.w) * 200.0f, 300.0f, 1e-2f);
+}
+
+// The world is left-handed: what lies to the right of a player's look (where a step right goes:
+// the look turned by +90 degrees) shows on the right of the screen, and nothing behind shows.
+TEST(CameraTest, TheRightOfTheLookIsTheRightOfTheScreen) {
+  for (float yaw : {0.0f, 90.0f, 200.0f}) {
+    SCOPED_TRACE(yaw);
+    Camera camera;
+    camera.position = glm::vec3(4.0f, 10.0f, -2.0f);
+    camera.yaw = yaw;
+    const glm::vec3 right(std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw)));
+    const glm::vec3 ahead = camera.position + 5.0f * camera.Forward();
+    const std::optional<glm::vec2> onRight = camera.WorldToScreen(ahead + right, 800.0f, 400.0f);
+    const std::optional<glm::vec2> above = camera.WorldToScreen(ahead + glm::vec3(0.0f, 1.0f, 0.0f), 800.0f, 400.0f);
+    ASSERT_TRUE(onRight.has_value() && above.has_value());
+    EXPECT_GT(onRight->x, 450.0f);
+    EXPECT_NEAR(onRight->y, 200.0f, 1e-2f);
+    EXPECT_LT(above->y, 150.0f);
+    EXPECT_FALSE(camera.WorldToScreen(camera.position - camera.Forward(), 800.0f, 400.0f).has_value());
+  }
 }
 
 TEST(CameraTest, TheFrustumKeepsBoxesInViewAndDropsThoseBehindOrBeyond) {

@@ -44,6 +44,9 @@ class Scene {
   // Optional services; set by whoever builds the scene.
   const Tuning* tuning = nullptr;
   const TemplateRegistry* templates = nullptr;
+  // A graphics device draws this scene (a window). Without one, nothing that only shows (models,
+  // name tags) is built: a dedicated server or a process of bots never draws.
+  bool graphicsDevice = false;
 
   // `componentRoom`: bytes kept after the object, in its block, for the components it will get
   // (GameObject); a template passes what its builder used last time.

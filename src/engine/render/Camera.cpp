@@ -19,10 +19,12 @@ glm::vec3 Camera::Forward() const {
   return glm::vec3(std::sin(yawRad) * std::cos(pitchRad), std::sin(pitchRad), std::cos(yawRad) * std::cos(pitchRad));
 }
 
-glm::mat4 Camera::View() const { return glm::lookAt(position, position + Forward(), glm::vec3(0.0f, 1.0f, 0.0f)); }
+// The world is left-handed: x right, y up, z forward (a player who looks along +z and steps right
+// goes toward +x), so the view and projection are the left-handed ones.
+glm::mat4 Camera::View() const { return glm::lookAtLH(position, position + Forward(), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 glm::mat4 Camera::Projection() const {
-  return glm::perspective(glm::radians(verticalFov), aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
+  return glm::perspectiveLH_NO(glm::radians(verticalFov), aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
 }
 
 Ray Camera::ScreenPointToRay(float x, float y, float width, float height) const {
@@ -36,6 +38,13 @@ Ray Camera::ScreenPointToRay(float x, float y, float width, float height) const 
   nearPoint /= nearPoint.w;
   farPoint /= farPoint.w;
   return Ray{position, glm::normalize(glm::vec3(farPoint) - glm::vec3(nearPoint))};
+}
+
+std::optional<glm::vec2> Camera::WorldToScreen(const glm::vec3& point, float width, float height) const {
+  const glm::vec4 clip = ViewProjection() * glm::vec4(point, 1.0f);
+  if (clip.w <= nearPlane) return std::nullopt;
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  return glm::vec2((ndc.x + 1.0f) * 0.5f * width, (1.0f - ndc.y) * 0.5f * height);
 }
 
 }  // namespace vox

@@ -1,8 +1,12 @@
 #pragma once
-// A perspective camera: where it is, where it looks (yaw around +y, 0 looking along +z; pitch up
-// positive, both in degrees), its vertical field of view, clip planes and aspect. Everything it
+// A perspective camera on the left-handed world (x right, y up, z forward): where it is, where it
+// looks (yaw around +y, 0 looking along +z and 90 along +x, to the right; pitch up positive, both
+// in degrees), its vertical field of view, clip planes and aspect. Everything it
 // answers is computed from those fields on each call, so a caller just sets them every frame.
+#include <optional>
+
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Frustum.h"
@@ -34,6 +38,11 @@ class Camera {
   // (0, 0) at its top-left corner; the centre of the viewport gives Forward(). A viewport of no
   // size gives the forward ray.
   Ray ScreenPointToRay(float x, float y, float width, float height) const;
+
+  // Where a point of the world falls in a viewport of width x height pixels ((0, 0) top-left),
+  // the inverse of ScreenPointToRay; nullopt for a point behind the camera or on its near plane.
+  // A point off the sides still gets its (outside) place.
+  std::optional<glm::vec2> WorldToScreen(const glm::vec3& point, float width, float height) const;
 
   // The six planes of the view volume, for culling.
   Frustum ViewFrustum() const { return Frustum::FromMatrix(ViewProjection()); }

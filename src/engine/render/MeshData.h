@@ -1,6 +1,7 @@
 #pragma once
 // The CPU side of a mesh, as the builders (the voxel mesher, the box models) make it and the
-// renderer uploads it: indexed triangles, counter-clockwise seen from the front (back faces are
+// renderer uploads it: indexed triangles, counter-clockwise about their outward normal in
+// right-handed arithmetic (the left-handed camera shows them clockwise; back faces are
 // culled), positions in world units.
 //
 // A vertex carries what the one world shader needs: the texture layer of the surface in the

@@ -30,6 +30,8 @@ constexpr int kBottomFace = 3;
 
 glm::ivec3 VoxelMesher::FaceDirection(int face) { return kFaces[static_cast<size_t>(face)].normal; }
 
+glm::vec3 VoxelMesher::FaceUp(int face) { return kFaces[static_cast<size_t>(face)].up; }
+
 bool VoxelMesher::FaceVisible(VoxelSurface self, std::optional<VoxelSurface> neighbour) {
   if (!neighbour) return true;
   switch (*neighbour) {
@@ -54,8 +56,9 @@ void VoxelMesher::AppendFace(MeshData& mesh, const glm::ivec3& cell, int face, f
     MeshVertex vertex;
     vertex.position = centre + corner.x * right + corner.y * basis.up;
     vertex.normal = normal;
-    // Texture rows run top to bottom, so the face's top edge is t = 0.
-    vertex.uv = glm::vec2(corner.x + 0.5f, 0.5f - corner.y);
+    // Seen from outside through the left-handed camera, `right` points to the screen's left, so
+    // the texture's columns run against it; its rows run top to bottom, so the top edge is t = 0.
+    vertex.uv = glm::vec2(0.5f - corner.x, 0.5f - corner.y);
     vertex.layer = layer;
     vertex.crack = crackLayer;
     mesh.vertices.push_back(vertex);

@@ -57,6 +57,8 @@ class VoxelMesher {
 
   // The offset to the neighbour across a face (0..5, as above).
   static glm::ivec3 FaceDirection(int face);
+  // The direction of a face's texture "up" (its side faces stand upright).
+  static glm::vec3 FaceUp(int face);
 };
 
 }  // namespace vox

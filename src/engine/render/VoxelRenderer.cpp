@@ -125,7 +125,9 @@ void VoxelRenderer::Draw(const Camera& camera, const TextureArray& textures, std
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // The meshes run counter-clockwise around their outward normals in right-handed arithmetic; the
+  // left-handed camera shows them mirrored, so their front faces turn clockwise on the screen.
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   SetPassUniforms(0.5f, 1.0f);
   for (const RegionBatch* region : visible) DrawMesh(region->opaque);

@@ -34,8 +34,11 @@ int32_t Entity::health() const { return std::min(sync._health, healthMax()); }
 void Entity::SetHealth(int32_t value) {
   int32_t clamped = std::clamp(value, 0, std::max(0, healthMax()));
   if (clamped == sync._health) return;
+  const bool wasAlive = health() > 0;
   sync._health = clamped;
   SetDirtyBit(EntityFields::Bit<&EntitySync::_health>);
+  // A death while in play: a character loaded with no health is not dying now.
+  if (wasAlive && clamped == 0 && IsServer()) OnDeath();
 }
 
 void Entity::AddHealth(int32_t delta) {

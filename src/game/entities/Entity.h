@@ -48,7 +48,8 @@ class Entity : public NetworkBehaviour {
 
   // min(stored health, healthMax).
   int32_t health() const;
-  // Server: stores the value clamped to [0, healthMax]; marks it changed when it changes.
+  // Server: stores the value clamped to [0, healthMax]; marks it changed when it changes. A
+  // spawned entity whose health falls to 0 here dies (OnDeath).
   void SetHealth(int32_t value);
   const std::string& state() const { return sync._state; }
   // Server: marks it changed when it changes.
@@ -89,6 +90,9 @@ class Entity : public NetworkBehaviour {
   // health + delta through the health write; a sum beyond the 32-bit range saturates instead of
   // wrapping (a huge heal fills up, it never kills).
   void AddHealth(int32_t delta);
+
+  // Server: called once each time a spawned entity's health reaches 0.
+  virtual void OnDeath() {}
 
   // The concrete kind's step of one frame: the server's returns the new state name.
   virtual std::string UpdateServer() = 0;

@@ -10,6 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/model/LocalPose.h"
+#include "engine/model/Renderer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,6 +56,16 @@ void FirstPersonControllerImproved::Start() {
   mouseLook.Init(Object().transform, camera);
   player_->eyeHeight = cameraOffset;  // the camera never moves on the body, only turns
   HandViewToPlayer();
+  if (arm != nullptr) arm->SetActive(true);
+  PlaceCameraObject();
+}
+
+void FirstPersonControllerImproved::PlaceCameraObject() {
+  GameObject* cameraObject = arm == nullptr ? nullptr : arm->Parent();
+  auto* pose = cameraObject == nullptr ? nullptr : cameraObject->GetComponent<LocalPose>();
+  if (pose == nullptr) return;
+  pose->position = camera.position;
+  pose->rotation = camera.rotation;
 }
 
 bool FirstPersonControllerImproved::HasFocus() { return DetectFocus::focused; }
@@ -64,6 +76,7 @@ bool FirstPersonControllerImproved::TextInputActive() const {
 
 void FirstPersonControllerImproved::Update() {
   if (controller == nullptr) return;
+  for (Renderer* renderer : hideForLocalPlayer) renderer->SetEnabled(false);
   const bool grounded = controller->IsGrounded();
   if (!previouslyGrounded && grounded) {
     moveDir.y = 0.0f;
@@ -75,6 +88,7 @@ void FirstPersonControllerImproved::Update() {
   if (HasFocus()) {
     mouseLook.LookRotation(Object().transform, camera, input, static_cast<float>(GetScene().clock.deltaTime));
     HandViewToPlayer();
+    PlaceCameraObject();
   }
   if (!TextInputActive() && !jumpRequest && !jumping) jumpRequest = input.GetButtonDown("Jump");
 }

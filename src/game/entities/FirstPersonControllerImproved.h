@@ -28,6 +28,7 @@
 // Walking into a loose rigid body (not standing on it) pushes it: an impulse of 0.1 x the
 // controller's velocity at the contact point.
 #include <cstdint>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,7 +43,9 @@
 namespace vox {
 
 class CharacterController;
+class GameObject;
 class Player;
+class Renderer;
 
 class FirstPersonControllerImproved : public Component, public ContactListener {
  public:
@@ -62,6 +65,10 @@ class FirstPersonControllerImproved : public Component, public ContactListener {
   glm::vec3 moveRequest{0.0f};
   float moveRequestSpeed = 0.0f;
   CharacterController* controller = nullptr;
+  // The first-person arm, hanging from the camera's object; shown on the user's own device only.
+  GameObject* arm = nullptr;
+  // Parts of the own body that the local user must not see (disabled again every frame).
+  std::vector<Renderer*> hideForLocalPlayer;
   // The camera's placement relative to the character: cameraOffset up, tilted by the look.
   Transform camera;
 
@@ -85,6 +92,8 @@ class FirstPersonControllerImproved : public Component, public ContactListener {
   static bool HasFocus();
   bool TextInputActive() const;
   void HandViewToPlayer();
+  // The camera's object (the arm's parent) follows the camera's placement on the body.
+  void PlaceCameraObject();
   glm::vec3 GroundNormal() const;
 
   Player* player_ = nullptr;

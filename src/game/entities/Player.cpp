@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/core/LogText.h"
 #include "game/common/Utils.h"
 
 namespace vox {
@@ -26,6 +27,16 @@ void Player::Awake() {
   RegisterList(playerSync.equipment, "Player.equipment");
   RegisterList(playerSync.craftingItems, "Player.craftingItems");
 }
+
+void Player::Start() {
+  Entity::Start();
+  playerSync.equipment.OnChange([this](ListOp op, uint32_t index) { OnEquipmentChanged(op, index); });
+  RefreshAllEquipment();
+}
+
+void Player::OnDeath() { Remote::Send<&Player::ShowInfoLine>(*this, std::string("You Died.")); }
+
+void Player::ShowInfoLine(const std::string& text) { spdlog::info("{}", LogText(text)); }
 
 void Player::Configure(const nlohmann::json& authored) {
   baseHealthMax = authored.value("baseHealthMax", baseHealthMax);

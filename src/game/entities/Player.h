@@ -101,6 +101,21 @@ class Player : public Entity {
   bool CanEquip(const std::string& slotType, const Item& item) const;
   void SwapInventoryEquip(int32_t inventoryIndex, int32_t equipIndex);
 
+  // ---- models (PlayerModels.cpp): what the player wears and holds, on every peer ----
+  // Shows the item's model at every active EquipmentLocation of the category in the player's
+  // object tree (an empty slot or an item without a model leaves them empty).
+  void RefreshLocations(const std::string& category, const Item& item);
+  void RefreshLocation(GameObject& location, const Item& item);
+  // Change handler of the equipment list.
+  void OnEquipmentChanged(ListOp op, uint32_t index);
+  void RefreshAllEquipment();
+
+  // ---- death ----
+  // Server: tells the owner "You Died.".
+  void OnDeath() override;
+  // Owner's client: a line of information for the user (the log, until a chat shows it).
+  void ShowInfoLine(const std::string& text);
+
   // ---- commands (called on the owner's client; the bodies run on the server) ----
   void CmdRespawn() { Remote::Send<&Player::DoRespawn>(*this); }
   void CmdSwapInventoryInventory(int32_t from, int32_t to) { Remote::Send<&Player::DoSwapInventoryInventory>(*this, from, to); }
@@ -191,11 +206,15 @@ class Player : public Entity {
               PackedIntCodec>,
       Command<"Player.CmdCraftingItemsMerge", &Player::DoCraftingItemsMerge, kChannelUnreliable, PackedIntCodec,
               PackedIntCodec>,
-      Command<"Player.CmdCraft", &Player::DoCraft, kChannelUnreliable, PackedIntCodec>>;
+      Command<"Player.CmdCraft", &Player::DoCraft, kChannelUnreliable, PackedIntCodec>,
+      TargetRpc<"Player.TargetInfoLine", &Player::ShowInfoLine, kChannelReliable, StringCodec>>;
   const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
 
  protected:
   void Awake() override;
+  void Start() override;
+  // Clients, every player object: the selected toolbar item in the hand.
+  void LateUpdate() override;
   std::string UpdateServer() override { return "IDLE"; }
   void UpdateClient() override;
 

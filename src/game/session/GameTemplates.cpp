@@ -19,11 +19,37 @@
 #include "game/session/NetworkTime.h"
 #include "game/session/NetworkProximityCheckerCustom.h"
 #include "game/session/NetworkProximityCheckerVoxel.h"
+#include "game/models/FacesWalkDirection.h"
+#include "game/models/ModelLibrary.h"
 #include "game/world/Voxel.h"
+#include "engine/model/LocalPose.h"
+#include "engine/model/TextFade.h"
+#include "engine/model/TextRenderer.h"
 
 namespace vox {
 
 namespace {
+
+// What others see of a player (its figure, with the places where worn and held items show) and
+// the arm that its own user sees, which hangs from the camera and stays hidden until the
+// first-person controller takes it up on the user's device.
+void AttachPlayerModels(GameObject& object, FirstPersonControllerImproved& firstPerson) {
+  const ModelLibrary& library = ModelLibrary::Game();
+  BuiltModel built;
+  if (const ModelPart* figure = library.Find("Player Figure")) {
+    AttachPart(object, *figure, built).AddComponent<FacesWalkDirection>();
+  }
+  if (const ModelPart* arm = library.Find("First Person Arm")) {
+    GameObject& camera = object.GetScene().CreateObject("Camera");
+    camera.transform = object.transform;
+    camera.SetParent(&object);
+    camera.AddComponent<LocalPose>();
+    GameObject& armObject = AttachPart(camera, *arm, built);
+    armObject.SetActive(false);
+    firstPerson.arm = &armObject;
+  }
+  firstPerson.hideForLocalPlayer = std::move(built.hideForLocalPlayer);
+}
 
 // The player character: identity, interest by range, position, name and clock for the clients
 // that see it, and the Player itself. Tag "Player" comes with the authored values.
@@ -47,7 +73,9 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   const nlohmann::json& movement = authored.contains("firstPersonController") ? authored.at("firstPersonController")
                                                                                : nlohmann::json::object();
   controller.collisionMask = movement.value("collisionMask", controller.collisionMask);
-  object.AddComponent<FirstPersonControllerImproved>().Configure(movement);
+  auto& firstPerson = object.AddComponent<FirstPersonControllerImproved>();
+  firstPerson.Configure(movement);
+  if (object.GetScene().graphicsDevice) AttachPlayerModels(object, firstPerson);
   // The pickup volume, on a child object of its own layer: item drops that touch it are collected.
   GameObject& pickup = object.GetScene().CreateObject("Pickup");
   pickup.layer = authored.value("pickupLayer", 10);
@@ -99,6 +127,7 @@ struct ItemDropValues {
   float visUpdateInterval;
   float positionTickRate;
   uint32_t restsOn;  // layers of the voxels it lands on
+  const ModelPart* model = nullptr;  // how it looks, from the model file; nullptr: unseen
 
   ItemDropValues(const std::string& name, const nlohmann::json& authored)
       : size(authored.value("size", 0.25f)),
@@ -111,6 +140,11 @@ struct ItemDropValues {
     auto it = ItemTemplate::dict().find(itemName);
     if (it == ItemTemplate::dict().end()) throw TemplateError("item drop " + name + " names unknown item \"" + itemName + "\"");
     item = &it->second;
+    if (authored.contains("model")) {
+      const std::string modelName = authored.at("model").get<std::string>();
+      model = ModelLibrary::Game().Find(modelName);
+      if (model == nullptr) throw TemplateError("item drop " + name + " names unknown model \"" + modelName + "\"");
+    }
   }
 
   void Build(GameObject& object) const {
@@ -123,14 +157,31 @@ struct ItemDropValues {
     object.AddComponent<RigidBody>().collisionMask = restsOn;
     object.AddComponent<ItemDrop>().item = item;
     object.AddComponent<NetworkDestroyAfter>().time = lifetime;
+    if (model != nullptr && object.GetScene().graphicsDevice) {
+      BuiltModel ignored;
+      BuildPartInto(object, *model, ignored);
+    }
   }
 };
+
+// A number or word that floats up from where it appears and fades away (the damage popup).
+void BuildFloatingText(GameObject& object, const nlohmann::json& authored) {
+  auto& text = object.AddComponent<TextRenderer>();
+  text.pixelHeight = authored.value("pixelHeight", text.pixelHeight);
+  if (authored.contains("color")) text.materials.front().color = ReadColor(authored, text.materials.front().color);
+  auto& fade = object.AddComponent<TextFade>();
+  fade.riseSpeed = authored.value("riseSpeed", fade.riseSpeed);
+  fade.lifetime = authored.value("lifetime", fade.lifetime);
+}
 
 // Templates authored with a "builder" name are made by that builder.
 TemplateRegistry::Builder AuthoredBuilder(const std::string& name, const nlohmann::json& authored) {
   const std::string builder = authored.value("builder", std::string());
   if (builder == "Voxel") {
     return [values = VoxelValues(authored)](GameObject& object, const nlohmann::json&) { values.Build(object); };
+  }
+  if (builder == "FloatingText") {
+    return [](GameObject& object, const nlohmann::json& values) { BuildFloatingText(object, values); };
   }
   if (builder == "ItemDrop") {
     return [values = ItemDropValues(name, authored)](GameObject& object, const nlohmann::json&) { values.Build(object); };
@@ -141,6 +192,7 @@ TemplateRegistry::Builder AuthoredBuilder(const std::string& name, const nlohman
 
 void RegisterGameTemplates(TemplateRegistry& registry, const nlohmann::json& authored) {
   registry.LoadAuthored(authored);
+  RegisterModelTemplates(registry, ModelLibrary::Game());
   registry.Register("Player", BuildPlayer);
   for (const auto& [name, values] : authored.items()) {
     if (values.is_object() && values.contains("builder")) {

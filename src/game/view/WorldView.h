@@ -1,15 +1,20 @@
 #pragma once
 // What the client sees of its world, drawn each frame under the user interface: the region meshes
-// of WorldMeshes on the GPU, through the voxel renderer, from a camera at the local player's eye
-// (its yaw and pitch). Needs a current GL context from Init to destruction; destroy it before the
+// of WorldMeshes on the GPU and the box models of the scene's active ModelRenderers (figures,
+// worn and held items, drops: one mesh, rebuilt each frame), through the voxel renderer, from a
+// camera at the local player's eye (its yaw and pitch); and where the scene's 3D texts fall on
+// the screen, for the gui to draw over it. Needs a current GL context from Init to destruction; destroy it before the
 // scene whose voxels it shows.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/model/Renderer.h"
+#include "engine/model/ScreenText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDialect.h"
 #include "engine/render/GpuMesh.h"
@@ -43,6 +48,10 @@ class WorldView {
   // the meshes wait) into a viewport of width x height. Returns whether any voxel was drawn.
   bool Draw(const Player* player, int width, int height);
 
+  // The scene's visible texts projected through the camera of the last Draw, nearer than the fog's
+  // end and in front of the camera.
+  std::vector<ScreenText> ScreenTexts(int width, int height) const;
+
   const Camera& GetCamera() const { return camera_; }
   const RenderStats& Stats() const { return renderer_.Stats(); }
   // Regions rebuilt by the last Draw.
@@ -54,11 +63,19 @@ class WorldView {
     GpuMesh translucent;
   };
 
+  // The box models of this frame, as one mesh; false when there are none.
+  bool BuildModels(RegionBatch& batch);
+  float LayerOf(const Material& material) const;
+
   Scene& scene_;
   WorldViewSettings settings_;
   VoxelLooks looks_;
   std::unique_ptr<WorldMeshes> meshes_;
   std::unordered_map<RegionKey, GpuRegion, RegionKeyHash> gpu_;
+  // The texture layer of every model texture, after the voxels' layers.
+  std::unordered_map<std::string, float> modelLayers_;
+  MeshData modelMesh_;
+  GpuMesh gpuModels_;
   TextureArray textures_;
   VoxelRenderer renderer_;
   Camera camera_;

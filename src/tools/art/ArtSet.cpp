@@ -8,6 +8,7 @@
 #include "BlockIcon.h"
 #include "CrackPictures.h"
 #include "ItemDrawings.h"
+#include "ModelMaterials.h"
 #include "VoxelFaces.h"
 
 namespace vox {
@@ -62,6 +63,9 @@ std::vector<ArtFile> BuildArtSet(const nlohmann::json& items) {
   }
   const std::vector<Canvas> cracks = DrawCrackPictures();
   for (size_t i = 0; i < cracks.size(); ++i) files.push_back({"cracks/crack_" + std::to_string(i) + ".png", cracks[i]});
+  for (MaterialPicture& material : DrawModelMaterials()) {
+    files.push_back({"models/" + material.name + ".png", std::move(material.picture)});
+  }
 
   if (!items.is_object()) throw ArtSetError("the item file is not a JSON object of items");
   std::map<std::string, Canvas> icons;

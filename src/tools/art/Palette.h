@@ -37,6 +37,10 @@ inline constexpr Ramp kGlass{{{{120, 150, 170, 150}, {150, 184, 204, 120}, {178,
 inline constexpr Ramp kHealing{{{{104, 18, 24}, {140, 26, 32}, {176, 38, 42}, {212, 62, 60}, {240, 118, 110}}}};
 inline constexpr Ramp kTonic{{{{58, 72, 22}, {80, 98, 30}, {104, 124, 40}, {130, 150, 54}, {160, 178, 80}}}};
 inline constexpr Ramp kCork{{{{110, 80, 50}, {136, 102, 66}, {160, 124, 84}, {182, 146, 102}, {200, 166, 122}}}};
+inline constexpr Ramp kSkin{{{{168, 118, 88}, {186, 134, 102}, {202, 150, 116}, {214, 164, 128}, {226, 180, 144}}}};
+inline constexpr Ramp kHair{{{{40, 28, 20}, {52, 36, 24}, {64, 46, 30}, {78, 56, 36}, {92, 68, 44}}}};
+inline constexpr Ramp kShirt{{{{44, 70, 110}, {52, 84, 128}, {62, 98, 146}, {74, 112, 160}, {88, 128, 176}}}};
+inline constexpr Ramp kTrousers{{{{42, 44, 56}, {52, 54, 68}, {62, 64, 80}, {72, 74, 92}, {84, 86, 104}}}};
 
 // The rim of every icon and the lines of the crack pictures: a warm near-black.
 inline constexpr Rgba kOutline{28, 22, 18, 255};

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "Grain.h"
 #include "Palette.h"
 #include "ValueNoise.h"
 
@@ -13,47 +14,6 @@ namespace vox {
 namespace {
 
 using FaceDrawer = VoxelFaces (*)(uint32_t seed);
-
-// Every texel of a fresh canvas from `texel(x, y)`.
-template <typename TexelFn>
-Canvas Paint(TexelFn texel) {
-  Canvas canvas;
-  for (int y = 0; y < kTexels; ++y) {
-    for (int x = 0; x < kTexels; ++x) canvas.Set(x, y, texel(x, y));
-  }
-  return canvas;
-}
-
-// True for about one texel in `oneIn`, at places fixed by the seed.
-bool Sprinkle(int x, int y, uint32_t seed, uint32_t oneIn) { return TexelHash(x, y, seed) % oneIn == 0; }
-
-// A face of grain: two layers of noise picked from a ramp, with single texels ("flecks") of one
-// shade, or clear, sprinkled over it.
-struct Fleck {
-  uint32_t oneIn = 0;  // about one texel in this many; 0 for none
-  int shade = 0;       // index into the ramp, or kHole for a clear texel
-};
-constexpr int kHole = -1;
-
-struct Grain {
-  const Ramp& ramp;
-  int coarseCell, fineCell;
-  int coarseWeight;  // of 256
-  int contrast;      // of 256
-  std::array<Fleck, 2> flecks;
-};
-
-Canvas Grained(uint32_t seed, const Grain& grain) {
-  const ValueNoise coarse(seed, grain.coarseCell), fine(seed + 1, grain.fineCell);
-  return Paint([&](int x, int y) {
-    for (size_t i = 0; i < grain.flecks.size(); ++i) {
-      const Fleck& fleck = grain.flecks[i];
-      if (fleck.oneIn == 0 || !Sprinkle(x, y, seed + 2 + static_cast<uint32_t>(i), fleck.oneIn)) continue;
-      return fleck.shade == kHole ? kClear : grain.ramp[fleck.shade];
-    }
-    return grain.ramp.Pick(LayeredNoise(coarse, fine, x, y, grain.coarseWeight), grain.contrast);
-  });
-}
 
 const Grain kStoneGrain{palette::kStone, 4, 2, 150, 420, {{{19, 0}}}};
 const Grain kDirtGrain{palette::kDirt, 4, 2, 110, 380, {{{17, 4}, {13, 0}}}};

@@ -1,0 +1,24 @@
+#pragma once
+// Where an object sits relative to its parent. Scene objects keep their placement in world space
+// (Transform), which suits everything the simulation moves on its own; the parts of a model and
+// the things attached to them instead follow their parent, so they carry a LocalPose and their
+// world placement is worked out from the chain of parents when it is needed (WorldPoseOf).
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace vox {
+
+class LocalPose : public Component {
+ public:
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The object's world placement: its parent's world placement followed by its LocalPose, for an
+// object that has both; its own Transform otherwise.
+Transform WorldPoseOf(const GameObject& object);
+
+}  // namespace vox

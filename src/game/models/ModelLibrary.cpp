@@ -1,0 +1,147 @@
+#include "game/models/ModelLibrary.h"
+
+#include <set>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/model/LocalPose.h"
+#include "engine/model/ModelRenderer.h"
+#include "engine/model/TextRenderer.h"
+#include "game/entities/EquipmentLocation.h"
+#include "game/models/NameTag.h"
+
+namespace vox {
+
+namespace {
+
+ModelPart ReadPart(const nlohmann::json& authored, const std::string& name, int depth) {
+  if (!authored.is_object()) throw ModelError("part \"" + name + "\" is not an object");
+  if (depth > 16) throw ModelError("parts nest deeper than 16");
+  ModelPart part;
+  part.name = authored.value("name", name);
+  part.position = ReadVec3(authored, "position", part.position);
+  const glm::vec3 degrees = ReadVec3(authored, "rotation", glm::vec3(0.0f));
+  part.rotation = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)) *
+                  glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0)) *
+                  glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+  if (const auto materials = authored.find("materials"); materials != authored.end()) {
+    if (!materials->is_array()) throw ModelError("\"materials\" is not a list");
+    for (const nlohmann::json& texture : *materials) {
+      if (!texture.is_string()) throw ModelError("a material is not a texture path");
+      part.materials.push_back(Material{texture.get<std::string>()});
+    }
+  }
+  part.boxes = ReadBoxModel(authored, part.materials.size());
+  part.location = authored.value("location", std::string());
+  part.hideForLocalPlayer = authored.value("hideForLocalPlayer", false);
+  if (const auto tag = authored.find("nameTag"); tag != authored.end()) {
+    NameTagLook look;
+    look.pixelHeight = tag->value("pixelHeight", look.pixelHeight);
+    look.color = ReadColor(*tag, look.color);
+    part.nameTag = look;
+  }
+  if (const auto parts = authored.find("parts"); parts != authored.end()) {
+    if (!parts->is_array()) throw ModelError("\"parts\" is not a list");
+    for (const nlohmann::json& child : *parts) part.parts.push_back(ReadPart(child, "part", depth + 1));
+  }
+  return part;
+}
+
+void CollectTextures(const ModelPart& part, std::set<std::string>& textures) {
+  for (const Material& material : part.materials) {
+    if (!material.mainTexture.empty()) textures.insert(material.mainTexture);
+  }
+  for (const ModelPart& child : part.parts) CollectTextures(child, textures);
+}
+
+}  // namespace
+
+ModelLibrary ModelLibrary::Parse(const nlohmann::json& document) {
+  if (!document.is_object()) throw TemplateError("the model file is not a JSON object of models");
+  ModelLibrary library;
+  for (const auto& [name, authored] : document.items()) {
+    try {
+      library.models_.emplace(name, ReadPart(authored, name, 0));
+    } catch (const ModelError& error) {
+      throw TemplateError("model \"" + name + "\": " + error.what());
+    } catch (const nlohmann::json::exception& error) {
+      throw TemplateError("model \"" + name + "\": " + error.what());
+    }
+  }
+  return library;
+}
+
+const ModelLibrary& ModelLibrary::Game() {
+  static const ModelLibrary library = Parse(LoadJsonFile(AssetsDir() / "models.json"));
+  return library;
+}
+
+const ModelPart* ModelLibrary::Find(const std::string& name) const {
+  const auto it = models_.find(name);
+  return it == models_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ModelLibrary::Textures() const {
+  std::set<std::string> textures;
+  for (const auto& [name, part] : models_) CollectTextures(part, textures);
+  return {textures.begin(), textures.end()};
+}
+
+glm::vec4 ReadColor(const nlohmann::json& authored, glm::vec4 fallback) {
+  const auto it = authored.find("color");
+  if (it == authored.end()) return fallback;
+  if (!it->is_array() || it->size() != 4) throw ModelError("\"color\" is not four numbers");
+  glm::vec4 color;
+  for (int i = 0; i < 4; ++i) {
+    if (!(*it)[static_cast<size_t>(i)].is_number()) throw ModelError("\"color\" is not four numbers");
+    color[i] = (*it)[static_cast<size_t>(i)].get<float>();
+  }
+  return color;
+}
+
+void BuildPartInto(GameObject& object, const ModelPart& part, BuiltModel& built) {
+  if (part.HasRenderer()) {
+    auto& renderer = object.AddComponent<ModelRenderer>();
+    renderer.materials = part.materials;
+    renderer.model = part.boxes;
+    if (part.hideForLocalPlayer) built.hideForLocalPlayer.push_back(&renderer);
+  }
+  if (!part.location.empty()) object.AddComponent<EquipmentLocation>().acceptedCategory = part.location;
+  if (part.nameTag) {
+    auto& text = object.AddComponent<TextRenderer>();
+    text.pixelHeight = part.nameTag->pixelHeight;
+    text.materials.front().color = part.nameTag->color;
+    object.AddComponent<NameTag>();
+  }
+  for (const ModelPart& child : part.parts) AttachPart(object, child, built);
+}
+
+GameObject& AttachPart(GameObject& parent, const ModelPart& part, BuiltModel& built) {
+  GameObject& object = parent.GetScene().CreateObject(part.name);
+  object.transform = WorldPoseOf(parent);
+  object.SetParent(&parent);
+  auto& pose = object.AddComponent<LocalPose>();
+  pose.position = part.position;
+  pose.rotation = part.rotation;
+  BuildPartInto(object, part, built);
+  return object;
+}
+
+void RegisterModelTemplates(TemplateRegistry& registry, const ModelLibrary& library) {
+  for (const auto& [name, part] : library.Models()) {
+    registry.Register(name, [&part](GameObject& object, const nlohmann::json&) {
+      auto& pose = object.AddComponent<LocalPose>();
+      pose.position = part.position;
+      pose.rotation = part.rotation;
+      BuiltModel ignored;
+      BuildPartInto(object, part, ignored);
+    });
+  }
+}
+
+}  // namespace vox
