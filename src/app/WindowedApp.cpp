@@ -102,7 +102,7 @@ struct FrameStats {
   double intervalStart = 0.0;
   double updateSeconds = 0.0;
   double meshingSeconds = 0.0;
-  double worldDrawSeconds = 0.0;  // the whole WorldView::Draw, meshing included
+  double worldDrawSeconds = 0.0;  // the clear and the whole WorldView::Draw, meshing included
   double guiSeconds = 0.0;
   double swapSeconds = 0.0;
 };
