@@ -27,6 +27,8 @@
 #include "game/entities/Player.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
+#include "game/world/Cells.h"
+#include "game/world/WorldRegistry.h"
 #include "game/ui/LoginScreenObjects.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
@@ -88,7 +90,10 @@ bool SavePicture(const Image& image, const std::string& path) {
   return true;
 }
 
-// Frame figures over an interval, logged at its end (--set renderStatsInterval=S).
+// Frame figures over an interval, logged at its end (--set renderStatsInterval=S). The client's
+// own work is the frame's work without the buffer swap, where a software renderer does most of
+// its rasterising: the update phases (event pump and scene update up to the render hook), the
+// world view's meshing and its upload and submit, and the gui.
 struct FrameStats {
   int frames = 0;
   double workSeconds = 0.0;
@@ -96,6 +101,33 @@ struct FrameStats {
   long drawCalls = 0;
   size_t regionsRebuilt = 0;
   double intervalStart = 0.0;
+  double updateSeconds = 0.0;
+  double meshingSeconds = 0.0;
+  double worldDrawSeconds = 0.0;  // the clear and the whole WorldView::Draw, meshing included
+  double guiSeconds = 0.0;
+  double swapSeconds = 0.0;
+};
+
+// Reports, once per login, the first frame that drew voxels with the ground under the local
+// player's feet among the voxels held (its column from the feet down to the world's bottom), and
+// how long after the login's acknowledgement it came.
+class FirstWorldFrame {
+ public:
+  explicit FirstWorldFrame(int32_t worldBottom) : bottom_(worldBottom) {}
+
+  void FrameDrawn(const NetworkManagerSandbox& manager, const Player* player, bool worldShown, Scene& scene) {
+    const auto loginOk = manager.LoginOkTime();
+    if (!worldShown || player == nullptr || !loginOk || loginOk == reported_) return;
+    const CellKey feet = CellOf(player->Object().transform.position - glm::vec3(0.0f, 0.5f, 0.0f));
+    if (WorldRegistry::Of(scene).HighestVoxelFrom(feet, bottom_) == nullptr) return;
+    reported_ = loginOk;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *loginOk).count();
+    spdlog::info("render: first world frame {:.0f} ms after login ok", ms);
+  }
+
+ private:
+  int32_t bottom_;
+  std::optional<std::chrono::steady_clock::time_point> reported_;
 };
 
 }  // namespace
@@ -158,18 +190,33 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     bool pictureRequested = false;  // F2
     const double statsInterval = tuning.GetDouble("Render.renderStatsInterval");
     FrameStats stats;
+    FirstWorldFrame firstWorldFrame(tuning.GetInt("WorldGenerator.bottom"));
+    using StatsClock = std::chrono::steady_clock;
+    auto seconds = [](StatsClock::time_point from, StatsClock::time_point to) {
+      return std::chrono::duration<double>(to - from).count();
+    };
+    StatsClock::time_point frameStart;
     scene.AddHook(FramePhase::Render, [&] {
+      const auto drawStart = StatsClock::now();
       const int width = window.DrawableWidth();
       const int height = window.DrawableHeight();
       device.SetViewport(width, height);
       device.Clear(kSkyColor);
-      const bool worldShown = view.Draw(LocalPlayer(manager), width, height);
+      const Player* player = LocalPlayer(manager);
+      const bool worldShown = view.Draw(player, width, height);
+      const auto drawEnd = StatsClock::now();
+      firstWorldFrame.FrameDrawn(manager, player, worldShown, scene);
       stats.drawCalls += view.Stats().drawCalls;
       stats.regionsRebuilt += view.RegionsRebuilt();
       gui.BeginFrame(scene.clock.unscaledDeltaTime);
       DrawScreenTexts(view.ScreenTexts(width, height));
       gui.DrawComponents(scene);
       gui.EndFrame();
+      const auto guiEnd = StatsClock::now();
+      stats.updateSeconds += seconds(frameStart, drawStart);
+      stats.meshingSeconds += view.MeshingSeconds();
+      stats.worldDrawSeconds += seconds(drawStart, drawEnd);
+      stats.guiSeconds += seconds(drawEnd, guiEnd);
       if (pictureRequested) {
         pictureRequested = false;
         const std::filesystem::path folder = std::filesystem::path(options.dataDir) / "Screenshots";
@@ -181,7 +228,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         if (!SavePicture(device.ReadBackBuffer(width, height), options.screenshotPath)) exitCode = 1;
         scene.Quit();
       }
+      const auto swapStart = StatsClock::now();
       window.SwapBuffers();
+      stats.swapSeconds += seconds(swapStart, StatsClock::now());
     });
 
     ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
@@ -190,6 +239,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     loop.Run(
         &stop,
         [&] {
+          frameStart = StatsClock::now();
           feed.BeginFrame();
           pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
           window.PumpEvents([&](const SDL_Event& event) {
@@ -212,11 +262,16 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           const double now = secondsSinceStart();
           if (now - stats.intervalStart < statsInterval) return;
           const RenderStats& last = view.Stats();
+          const double msPerFrame = 1000.0 / stats.frames;
           spdlog::info("render: {} frames, {:.2f} ms per frame (max {:.2f}), {:.1f} draw calls per frame, last frame {} "
-                       "regions drawn {} culled {} triangles, {} regions rebuilt",
-                       stats.frames, 1000.0 * stats.workSeconds / stats.frames, 1000.0 * stats.maxWorkSeconds,
+                       "regions drawn {} culled {} triangles, {} regions rebuilt; client {:.2f} ms per frame (update "
+                       "{:.2f}, meshing {:.2f}, world upload and submit {:.2f}, gui {:.2f}), swap {:.2f}; {} voxels held",
+                       stats.frames, msPerFrame * stats.workSeconds, 1000.0 * stats.maxWorkSeconds,
                        static_cast<double>(stats.drawCalls) / stats.frames, last.regionsDrawn, last.regionsCulled,
-                       last.triangles, stats.regionsRebuilt);
+                       last.triangles, stats.regionsRebuilt, msPerFrame * (stats.workSeconds - stats.swapSeconds),
+                       msPerFrame * stats.updateSeconds, msPerFrame * stats.meshingSeconds,
+                       msPerFrame * (stats.worldDrawSeconds - stats.meshingSeconds), msPerFrame * stats.guiSeconds,
+                       msPerFrame * stats.swapSeconds, WorldRegistry::Of(scene).voxels.size());
           stats = FrameStats{};
           stats.intervalStart = now;
         });

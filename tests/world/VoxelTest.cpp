@@ -283,6 +283,30 @@ TEST(WorldRegistryTest, EachSceneHasItsOwnAndASceneMadeWhereAnotherWasStartsEmpt
   EXPECT_EQ(WorldRegistry::Of(second).chunksDestroyed, 5u);
 }
 
+// The ground under a player: the highest voxel of its column between its feet and a bottom.
+TEST_F(VoxelTest, TheHighestVoxelOfAColumnIsFoundBetweenAStartAndABottom) {
+  Voxel& surface = Make(2, 22, 2);
+  Voxel& deep = Make(2, 20, 2);
+  struct Case {
+    CellKey from;
+    int32_t bottom;
+    const Voxel* found;
+  };
+  const Case cases[] = {
+      {{2, 30, 2}, 19, &surface},  // far above: the surface
+      {{2, 22, 2}, 19, &surface},  // the start itself counts
+      {{2, 21, 2}, 19, &deep},     // under the surface: the next one down
+      {{2, 21, 2}, 20, &deep},     // the bottom itself counts
+      {{2, 21, 2}, 21, nullptr},   // nothing between
+      {{2, 30, 2}, 23, nullptr},   // the surface is under the bottom
+      {{3, 30, 2}, 19, nullptr},   // another column
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Registry().HighestVoxelFrom(c.from, c.bottom), c.found)
+        << "from y " << c.from.y << " x " << c.from.x << " bottom " << c.bottom;
+  }
+}
+
 class OcclusionTest : public WorldFixture {};
 
 TEST_F(OcclusionTest, AnEnclosedCellNeedsSixSolidNotWalkThroughNeighbours) {

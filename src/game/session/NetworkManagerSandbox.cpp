@@ -332,6 +332,7 @@ void NetworkManagerSandbox::OnClientConnect(NetConnection& connection) {
 }
 
 void NetworkManagerSandbox::OnClientLoginOk(NetConnection& connection, NetReader& reader) {
+  loginOkAt_ = std::chrono::steady_clock::now();
   LoginOkMsg message;
   message.Deserialize(reader);
   spdlog::info("OnClientLoginOk {}", connection.ToString());

@@ -8,10 +8,12 @@
 // ready; the server checks the name (length, characters, not in use) in that order and answers
 // LoginOkMsg or an ErrorMsg whose disconnect flag is set. After LoginOkMsg the client asks for its
 // player object.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/net/NetworkManager.h"
@@ -45,6 +47,9 @@ class NetworkManagerSandbox : public NetworkManager {
 
   // True while a client is active and has not yet been marked ready.
   bool IsConnecting() const;
+  // Client: when it last received LoginOkMsg, on the steady clock; nullopt before the first. The
+  // window measures from it how long the world takes to appear.
+  std::optional<std::chrono::steady_clock::time_point> LoginOkTime() const { return loginOkAt_; }
 
   static bool IsValidCharName(const std::string& name);
   bool CharNameLoggedIn(const std::string& name) const;
@@ -105,6 +110,7 @@ class NetworkManagerSandbox : public NetworkManager {
   std::unique_ptr<CharacterSaves> saves_;
   // From a server's start (OnServerStarting) to its stop.
   std::unique_ptr<ServerWorld> world_;
+  std::optional<std::chrono::steady_clock::time_point> loginOkAt_;
 };
 
 }  // namespace vox

@@ -1,6 +1,7 @@
 #include "game/view/WorldView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -49,9 +50,12 @@ bool WorldView::Init(GlDialect dialect, const std::filesystem::path& texturesDir
 
 bool WorldView::Draw(const Player* player, int width, int height) {
   regionsRebuilt_ = 0;
+  meshingSeconds_ = 0.0;
   if (meshes_ == nullptr || player == nullptr || width <= 0 || height <= 0) return false;
+  const auto meshingStart = std::chrono::steady_clock::now();
   meshes_->Start();
   const std::vector<RegionKey> rebuilt = meshes_->Update();
+  meshingSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - meshingStart).count();
   regionsRebuilt_ = rebuilt.size();
   const auto& regions = meshes_->Regions();
   for (const RegionKey& key : rebuilt) {

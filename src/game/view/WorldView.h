@@ -54,8 +54,9 @@ class WorldView {
 
   const Camera& GetCamera() const { return camera_; }
   const RenderStats& Stats() const { return renderer_.Stats(); }
-  // Regions rebuilt by the last Draw.
+  // Regions rebuilt by the last Draw, and the seconds it spent building their meshes on the CPU.
   size_t RegionsRebuilt() const { return regionsRebuilt_; }
+  double MeshingSeconds() const { return meshingSeconds_; }
 
  private:
   struct GpuRegion {
@@ -81,6 +82,7 @@ class WorldView {
   Camera camera_;
   WorldLighting lighting_;
   size_t regionsRebuilt_ = 0;
+  double meshingSeconds_ = 0.0;
 };
 
 }  // namespace vox

@@ -50,6 +50,14 @@ class WorldRegistry {
   WorldGenerator* generator = nullptr;
 
   Voxel* VoxelAt(const CellKey& cell) const { return voxels.find(cell); }
+  // The highest voxel of `cell`'s column from `cell` down to height `bottom`, both included;
+  // nullptr when that stretch holds none (a client not yet sent the ground under a player).
+  Voxel* HighestVoxelFrom(CellKey cell, int32_t bottom) const {
+    for (; cell.y >= bottom; --cell.y) {
+      if (Voxel* voxel = VoxelAt(cell)) return voxel;
+    }
+    return nullptr;
+  }
   Chunk* ChunkAt(const ChunkKey& key) const {
     auto it = chunks.find(key);
     return it == chunks.end() ? nullptr : it->second;
