@@ -154,6 +154,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     auto secondsSinceStart = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     ScreenshotSchedule schedule(kScreenshotFrame, options.screenshotAfter, kScreenshotGraceSeconds);
     bool pictureRequested = false;  // F2
+    bool worldSeen = false;         // the first frame that showed the world was logged
     const double statsInterval = tuning.GetDouble("Render.renderStatsInterval");
     FrameStats stats;
     scene.AddHook(FramePhase::Render, [&] {
@@ -162,6 +163,12 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       device.SetViewport(width, height);
       device.Clear(kSkyColor);
       const bool worldShown = view.Draw(LocalPlayer(manager), width, height);
+      if (worldShown && !worldSeen) {
+        // Said once a scene, so whoever watches the log (a person, a test driving the window) knows
+        // the player stands in a drawn world.
+        worldSeen = true;
+        spdlog::info("world shown");
+      }
       stats.drawCalls += view.Stats().drawCalls;
       stats.regionsRebuilt += view.RegionsRebuilt();
       gui.RunFrame(scene, scene.clock.unscaledDeltaTime);
