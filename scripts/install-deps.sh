@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and the screenshot test of voxsand need.
+# Installs every Debian package that building, testing and the window tests of voxsand need.
 # Skips apt entirely when everything is already present; never calls sudo.
 set -euo pipefail
 
@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev fonts-dejavu-core
   libglm-dev libenet-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
 )
 
 missing=()

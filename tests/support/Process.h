@@ -48,6 +48,7 @@ class Process {
   }
 
   void Signal(int signal) const { kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
 
   // Exit code, or nullopt when the deadline passed (the process is then killed).
   std::optional<int> Wait(std::chrono::milliseconds deadline) {

@@ -164,7 +164,9 @@ void SdlWindow::CapturePointer(bool captured) {
   pointerCaptured_ = captured;
   if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) {
     spdlog::warn("cannot {} the mouse pointer: {}", captured ? "hold" : "release", SDL_GetError());
+    return;
   }
+  spdlog::debug(captured ? "mouse pointer held" : "mouse pointer given back");
 }
 
 void SdlWindow::SwapBuffers() {

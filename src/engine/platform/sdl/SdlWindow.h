@@ -50,7 +50,9 @@ class SdlWindow {
 
   // Holds the mouse pointer for looking around (SDL's relative mouse mode: hidden, motion reported
   // without bounds) or gives it back. Calls SDL only when the wish changes; a platform that cannot
-  // hold it is logged once per wish and leaves the pointer free.
+  // hold it is logged once per wish and leaves the pointer free. Each change that took effect is a
+  // debug line, "mouse pointer held" or "mouse pointer given back", so whoever drives the window
+  // from outside knows when motion starts to turn the view.
   void CapturePointer(bool captured);
 
   // Presents the back buffer.
