@@ -165,9 +165,10 @@ void Gui::BeginFrame(double deltaSeconds) {
 
 void Gui::DrawComponents(Scene& scene) {
   if (!inFrame_) return;
-  // Collected first: an OnGui may create, hide or destroy objects. Destruction waits for the end of
+  // Copied first: an OnGui may create, hide or destroy objects. Destruction waits for the end of
   // the scene frame, so every pointer stays valid for this loop; activity is checked at each turn.
-  for (GuiComponent* component : scene.FindObjectsOfType<GuiComponent>()) {
+  const std::vector<GuiComponent*> components = GuiComponents::Of(scene).All();
+  for (GuiComponent* component : components) {
     if (component->IsActive() && !component->Object().IsDestroyed()) component->OnGui();
   }
 }
