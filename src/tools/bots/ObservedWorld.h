@@ -16,6 +16,12 @@ class Scene;
 class Voxel;
 class WorldRegistry;
 
+// A column of the world by its whole x and z.
+struct ColumnXZ {
+  int32_t x = 0;
+  int32_t z = 0;
+};
+
 // The size of a walking body: the radius of its footprint around its centre line and its height
 // above the feet.
 struct BodySize {
@@ -29,6 +35,8 @@ class ObservedWorld {
   ObservedWorld(Scene& scene, int32_t bottom, int32_t top);
 
   Voxel* VoxelAt(const CellKey& cell) const;
+  // The highest voxel in view in the column; nullptr when the column has none in view.
+  Voxel* TopVoxel(int32_t x, int32_t z) const { return TopVoxelFrom(x, z, static_cast<float>(top_)); }
   size_t VoxelCount() const;
   // The column (whole x, z) a point stands in.
   static CellKey ColumnOf(glm::vec3 point);
