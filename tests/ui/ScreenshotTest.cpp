@@ -1,15 +1,26 @@
 // The real voxsand in a real window under Xvfb (Mesa's software GL), checked through its
 // --screenshot picture: the login panel, centred, dark on the sky-coloured clear, with light text
-// on it; and, once a host has logged in, the world around the player in both GL dialects.
+// on it; once a host has logged in, the world around the player in both GL dialects with the
+// crosshair in the middle; and the crack of a voxel that a bot keeps hitting in front of the host.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
+#include <chrono>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "support/Process.h"
 #include "ui/UdpPort.h"
@@ -22,6 +33,63 @@ constexpr int kHeight = 720;
 
 bool SameColor(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 int Luminance(const uint8_t* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
+
+// The crosshair in the middle of the picture: a light grey cross with arms of 7 pixels, in a dark
+// outline, over whatever the view shows there; past its ends and between its arms the view is
+// untouched.
+void ExpectCrosshairAtTheCentre(const Image& image) {
+  const int cx = image.width / 2;
+  const int cy = image.height / 2;
+  auto lightGrey = [](const uint8_t* p) {
+    const auto [low, high] = std::minmax({p[0], p[1], p[2]});
+    return low >= 200 && high - low <= 12;
+  };
+  const int around = Luminance(image.Pixel(cx + 30, cy));  // the view beside the cross
+  const std::pair<int, int> arms[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (auto [dx, dy] : arms) {
+    for (int along : {0, 3, 5}) {
+      const int x = cx + dx * along;
+      const int y = cy + dy * along;
+      EXPECT_TRUE(lightGrey(image.Pixel(x, y))) << "no light arm at " << x << "," << y;
+      // Two pixels to either side of the arm: the outline, darker than the view around.
+      if (along == 0) continue;
+      for (int side : {-2, 2}) {
+        const uint8_t* outline = image.Pixel(x + dy * side, y + dx * side);
+        EXPECT_LT(Luminance(outline), around - 30) << "no outline beside " << x << "," << y;
+      }
+    }
+    const uint8_t* past = image.Pixel(cx + dx * 11, cy + dy * 11);
+    EXPECT_NEAR(Luminance(past), around, 6) << "the cross reaches past its arms";
+    const uint8_t* between = image.Pixel(cx + (dx + dy) * 5, cy + (dy - dx) * 5);
+    EXPECT_NEAR(Luminance(between), around, 6) << "drawn between the arms";
+  }
+}
+
+// The pixels that show the top face of the voxel at `cell` to the camera in a picture of width x
+// height: its points up to `reach` from the middle along each side (0.5: the whole face), projected.
+std::set<std::pair<int, int>> TopFacePixels(const Camera& camera, glm::vec3 cell, int width, int height, float reach) {
+  std::set<std::pair<int, int>> pixels;
+  const glm::mat4 viewProjection = camera.ViewProjection();
+  for (float u = -reach; u <= reach + 1e-4f; u += 0.01f) {
+    for (float v = -reach; v <= reach + 1e-4f; v += 0.01f) {
+      const glm::vec4 clip = viewProjection * glm::vec4(cell.x + u, cell.y + 0.5f, cell.z + v, 1.0f);
+      const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width));
+      const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(height));
+      if (x >= 0 && x < width && y >= 0 && y < height) pixels.insert({x, y});
+    }
+  }
+  return pixels;
+}
+
+std::vector<nlohmann::json> EventsNamed(const std::string& jsonLines, const std::string& name) {
+  std::vector<nlohmann::json> events;
+  std::istringstream in(jsonLines);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("event", "") == name) events.push_back(std::move(event));
+  }
+  return events;
+}
 
 struct Box {
   int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
@@ -41,22 +109,33 @@ class ScreenshotTest : public ::testing::Test {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   }
 
-  // Runs voxsand with a display and the extra arguments, and returns its picture.
-  Image Shoot(const std::string& label, const std::vector<std::string>& extra = {}) {
-    const std::string png = (dir / (label + ".png")).string();
+  // Starts voxsand with a display and the extra arguments; its picture goes to PictureOf(label).
+  std::unique_ptr<test::Process> StartVoxsand(const std::string& label, const std::vector<std::string>& extra) {
     // timeout inside xvfb-run: a hung voxsand is killed there, and xvfb-run still takes its X
     // server down, so nothing outlives the test.
     std::vector<std::string> argv = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/usr/bin/timeout", "-k",
-                                     "5", "90", VOXSAND_EXE, "--screenshot", png, "--data-dir", (dir / label).string()};
+                                     "5", "90", VOXSAND_EXE, "--screenshot", PictureOf(label),
+                                     "--data-dir", (dir / label).string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    test::Process voxsand(argv, dir, label);
+    return std::make_unique<test::Process>(argv, dir, label);
+  }
+
+  // Waits for voxsand to end and returns its picture.
+  Image Picture(test::Process& voxsand, const std::string& label) {
     std::optional<int> code = voxsand.Wait(std::chrono::seconds(120));
     EXPECT_EQ(code, std::optional<int>(0)) << voxsand.Stderr();
     Image image;
     std::string error;
-    EXPECT_TRUE(ReadImage(png, image, error)) << error << "\n" << voxsand.Stderr();
+    EXPECT_TRUE(ReadImage(PictureOf(label), image, error)) << error << "\n" << voxsand.Stderr();
     return image;
   }
+
+  // Runs voxsand with a display and the extra arguments, and returns its picture.
+  Image Shoot(const std::string& label, const std::vector<std::string>& extra = {}) {
+    return Picture(*StartVoxsand(label, extra), label);
+  }
+
+  std::string PictureOf(const std::string& label) const { return (dir / (label + ".png")).string(); }
 
   std::filesystem::path dir;
 };
@@ -117,7 +196,8 @@ TEST_F(ScreenshotTest, ShowsTheLoginPanelOverTheClearColour) {
 }
 
 // A host logs in and, a moment after the world first shows, its picture has the window's size, the
-// sky at the top and the ground filling the lower half, drawn through desktop GL and through GLES.
+// sky at the top, the ground filling the lower half and the crosshair in the middle, drawn through
+// desktop GL and through GLES.
 TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerInBothDialects) {
   // The sky colour the frame is cleared to (0.53, 0.71, 0.92), as 8-bit values.
   const uint8_t sky[3] = {135, 181, 235};
@@ -153,7 +233,111 @@ TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerInBothDialects) {
     }
     const int lowerHalf = (row.height - row.height / 2) * row.width;
     EXPECT_GT(ground, lowerHalf / 2) << "no ground in the lower half";
+
+    ExpectCrosshairAtTheCentre(image);
   }
+}
+
+// A bot keeps two voxels in front of the host cracked (hitting each again before it heals, never
+// breaking one, their heals half a round apart): the host's picture shows at least one of their
+// top faces darkened by the crack, against a picture of the same view with the bot standing in the
+// same place without hitting, and nothing else in the view changed.
+TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
+  // The world of seed 1337: the host's player starts on column (0, 0), whose top voxel is at y 27,
+  // and looks along +z; the stone voxels (0, 27, 3) and (1, 27, 3) lie in the lower half of its
+  // view. The bot starts a step beside the host (the second start point) and walks up to them.
+  constexpr int kViewWidth = 480;
+  constexpr int kViewHeight = 320;
+  const glm::vec3 cells[] = {{0.0f, 27.0f, 3.0f}, {1.0f, 27.0f, 3.0f}};
+  auto hostArgs = [](uint16_t port) {
+    return std::vector<std::string>{"--host", "--name", "Alice", "--port", std::to_string(port), "--set",
+                                    "WorldGenerator.seed=1337", "--screenshot-after", "6", "--window",
+                                    std::to_string(kViewWidth) + "x" + std::to_string(kViewHeight), "--log-level",
+                                    "info"};
+  };
+  // One run with the bot hitting, one with the same bot walking up and standing there unhitting.
+  struct Run {
+    Image picture;
+    std::string botOutput;
+  };
+  auto runWithBot = [&](const std::string& label, bool hits) -> Run {
+    const uint16_t port = test::UnusedUdpPort();
+    std::unique_ptr<test::Process> host = StartVoxsand(label, hostArgs(port));
+    // The bot logs in once the host's own player is made, so it gets the next start point.
+    EXPECT_TRUE(host->WaitForStderr("add Alice", std::chrono::seconds(30))) << host->Stderr();
+    std::vector<std::string> botArgs = {VOXSAND_BOTS_EXE, "--connect", "127.0.0.1:" + std::to_string(port), "--name", "Bob",
+                                        "--scenario", "crack", "--crack-at", "0,3", "--crack-at", "1,3", "--duration", "60"};
+    if (!hits) botArgs.push_back("--crack-without-hits");
+    test::Process bot(botArgs, dir, label + "-bot");
+    Image picture = Picture(*host, label);
+    // The host's end closes the bot's connection, and the bot ends with it.
+    EXPECT_EQ(bot.Wait(std::chrono::seconds(20)), std::optional<int>(0)) << bot.Stderr();
+    return Run{std::move(picture), bot.Stdout()};
+  };
+  const Run still = runWithBot("crack-none", false);
+  const Run hitting = runWithBot("crack-hit", true);
+  const Image& untouched = still.picture;
+  const Image& cracked = hitting.picture;
+  EXPECT_TRUE(EventsNamed(still.botOutput, "hit").empty()) << still.botOutput;
+  ASSERT_EQ(untouched.width, kViewWidth);
+  ASSERT_EQ(cracked.width, kViewWidth);
+
+  std::set<std::vector<int>> hitCells;
+  for (const nlohmann::json& event : EventsNamed(hitting.botOutput, "hit")) {
+    hitCells.insert(event["cell"].get<std::vector<int>>());
+  }
+  EXPECT_EQ(hitCells, (std::set<std::vector<int>>{{0, 27, 3}, {1, 27, 3}})) << hitting.botOutput;
+  EXPECT_TRUE(EventsNamed(hitting.botOutput, "lost").empty()) << "a kept voxel broke: " << hitting.botOutput;
+
+  // The host's camera: at the eye, 1.6 above the feet on top of the voxel at y 27.
+  Camera camera;
+  camera.position = glm::vec3(0.0f, 27.5f + 1.6f, 0.0f);
+  camera.aspect = static_cast<float>(kViewWidth) / static_cast<float>(kViewHeight);
+  std::set<std::pair<int, int>> faces;
+  int crackedFaces = 0;
+  std::ostringstream figures;
+  for (const glm::vec3& cell : cells) {
+    // Away from the edges, which may show a neighbour's face.
+    const std::set<std::pair<int, int>> pixels = TopFacePixels(camera, cell, kViewWidth, kViewHeight, 0.35f);
+    ASSERT_GT(pixels.size(), 500u) << "the face of " << cell.x << "," << cell.z << " is not in view";
+    long before = 0;
+    long after = 0;
+    int darkened = 0;
+    for (auto [x, y] : pixels) {
+      const int was = Luminance(untouched.Pixel(x, y));
+      const int is = Luminance(cracked.Pixel(x, y));
+      before += was;
+      after += is;
+      darkened += is < was - 40 ? 1 : 0;
+    }
+    const long count = static_cast<long>(pixels.size());
+    figures << " face " << cell.x << "," << cell.z << ": mean " << before / count << " -> " << after / count << ", "
+            << darkened << " of " << count << " pixels darkened;";
+    if (after / count <= before / count - 5 && darkened * 20 >= count) ++crackedFaces;
+    const std::set<std::pair<int, int>> face = TopFacePixels(camera, cell, kViewWidth, kViewHeight, 0.5f);
+    faces.insert(face.begin(), face.end());
+  }
+  EXPECT_GE(crackedFaces, 1) << "neither kept voxel shows a crack:" << figures.str();
+
+  // Away from the two faces (and a pixel or two around them) the views are the same, but for the
+  // edge of the bot's figure.
+  int changedElsewhere = 0;
+  std::pair<int, int> firstChange{-1, -1};
+  for (int y = 0; y < kViewHeight; ++y) {
+    for (int x = 0; x < kViewWidth; ++x) {
+      bool nearFace = false;
+      for (int dy = -2; dy <= 2 && !nearFace; ++dy) {
+        for (int dx = -2; dx <= 2 && !nearFace; ++dx) nearFace = faces.count({x + dx, y + dy}) != 0;
+      }
+      if (!nearFace && std::abs(Luminance(untouched.Pixel(x, y)) - Luminance(cracked.Pixel(x, y))) > 8) {
+        if (changedElsewhere++ == 0) firstChange = {x, y};
+      }
+    }
+  }
+  // The bot's figure stands in view in both runs, but where a walk ends differs by a hair between
+  // runs: that is the little allowed to change.
+  EXPECT_LT(changedElsewhere, kViewWidth * kViewHeight / 50)
+      << "the view changed away from the kept voxels, first at " << firstChange.first << "," << firstChange.second;
 }
 
 }  // namespace

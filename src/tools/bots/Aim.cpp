@@ -5,9 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "ObservedWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/entities/Player.h"
+#include "game/world/Voxel.h"
 
 namespace vox {
 
@@ -23,6 +25,14 @@ void AimAt(Player& player, glm::vec3 point) {
 bool AimsAt(const Player& player, const GameObject& target) {
   auto hit = player.RaycastForwardWithoutSelf(player.playerSync.clickActionRange);
   return hit && &hit->collider->Object() == &target;
+}
+
+bool AimAtVoxel(Player& player, const Voxel& voxel) {
+  const glm::vec3 centre = CellCentre(voxel.Cell());
+  AimAt(player, centre);
+  if (AimsAt(player, voxel.Object())) return true;
+  AimAt(player, centre + glm::vec3(0.0f, 0.4f, 0.0f));
+  return AimsAt(player, voxel.Object());
 }
 
 }  // namespace vox

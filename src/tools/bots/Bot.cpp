@@ -10,6 +10,7 @@
 #include "engine/core/Tuning.h"
 #include "BuildScenario.h"
 #include "CraftScenario.h"
+#include "CrackScenario.h"
 #include "MineScenario.h"
 #include "SinkScenario.h"
 #include "WalkScenario.h"
@@ -84,7 +85,7 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
 
 std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
   if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build &&
-      scenario_ != Scenario::Craft && scenario_ != Scenario::Hostile) {
+      scenario_ != Scenario::Craft && scenario_ != Scenario::Crack && scenario_ != Scenario::Hostile) {
     return nullptr;
   }
   // The client has no world generator: the layers come from the same tuning values the server
@@ -97,6 +98,7 @@ std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
     case Scenario::Walk: return std::make_unique<WalkScenario>(context, player, world);
     case Scenario::Mine: return std::make_unique<MineScenario>(context, player, world);
     case Scenario::Craft: return std::make_unique<CraftScenario>(context, player, world);
+    case Scenario::Crack: return std::make_unique<CrackScenario>(context, player, world, crack_);
     case Scenario::Hostile: return std::make_unique<SinkScenario>(context, player, world, GetScene().clock.time);
     default: return std::make_unique<BuildScenario>(context, player, world);
   }

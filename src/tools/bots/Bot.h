@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BotOutput.h"
 #include "WorldScenario.h"
@@ -23,15 +25,20 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Hostile };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Crack, Hostile };
 
 class NetworkIdentity;
 class Player;
 
 class Bot : public Component, public SessionListener {
  public:
-  Bot(int index, Scenario scenario, BotOutput& output)
-      : index_(index), scenario_(scenario), output_(output), random_(static_cast<uint32_t>(index) * 7919u + 1u) {}
+  // `crack`: what the crack scenario does (unused by the others).
+  Bot(int index, Scenario scenario, BotOutput& output, CrackOrders crack = {})
+      : index_(index),
+        scenario_(scenario),
+        output_(output),
+        crack_(std::move(crack)),
+        random_(static_cast<uint32_t>(index) * 7919u + 1u) {}
 
   void Start() override;
   void Update() override;
@@ -80,6 +87,7 @@ class Bot : public Component, public SessionListener {
   int index_;
   Scenario scenario_;
   BotOutput& output_;
+  CrackOrders crack_;
   double connectStart_ = 0.0;
   std::optional<double> leaveStart_;
   std::optional<double> loginMs_;

@@ -4,6 +4,7 @@
 // only the uncovered voxels of the chunks around the player), so every answer here is about the
 // voxels seen, and a column with nothing seen under the feet is never taken for solid ground.
 #include <cstdint>
+#include <vector>
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,19 @@ namespace vox {
 class Scene;
 class Voxel;
 class WorldRegistry;
+
+// A column of the world by its whole x and z.
+struct ColumnXZ {
+  int32_t x = 0;
+  int32_t z = 0;
+};
+
+// What the crack scenario is told: the columns whose top voxels it keeps cracked, and whether it
+// hits at all (without, it walks up and stands there: the same view without the cracks).
+struct CrackOrders {
+  std::vector<ColumnXZ> columns;
+  bool hit = true;
+};
 
 // The size of a walking body: the radius of its footprint around its centre line and its height
 // above the feet.
@@ -29,6 +43,8 @@ class ObservedWorld {
   ObservedWorld(Scene& scene, int32_t bottom, int32_t top);
 
   Voxel* VoxelAt(const CellKey& cell) const;
+  // The highest voxel in view in the column; nullptr when the column has none in view.
+  Voxel* TopVoxel(int32_t x, int32_t z) const { return TopVoxelFrom(x, z, static_cast<float>(top_)); }
   size_t VoxelCount() const;
   // The column (whole x, z) a point stands in.
   static CellKey ColumnOf(glm::vec3 point);
