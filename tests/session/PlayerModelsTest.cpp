@@ -156,9 +156,9 @@ TEST_F(PlayerModelsOnline, AnEquipmentChangeReplacesTheModelOfItsSlotOnlyAndTheH
 
   // The worn model follows its wearer.
   const GameObject& feet = *ModelsAtFeet(*local);
-  const glm::vec3 before = WorldPoseOf(feet).position;
+  const glm::vec3 before = WorldPlacementOf(feet).position;
   local->transform.position += glm::vec3(3.0f, 0.0f, 0.0f);
-  const glm::vec3 after = WorldPoseOf(feet).position;
+  const glm::vec3 after = WorldPlacementOf(feet).position;
   EXPECT_NEAR(after.x - before.x, 3.0f, 1e-4f);
 
   // The hand shows the selected toolbar item, one model however many frames pass; an empty

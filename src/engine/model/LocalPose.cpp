@@ -4,12 +4,13 @@
 
 namespace vox {
 
-Transform WorldPoseOf(const GameObject& object) {
+WorldPlacement WorldPlacementOf(const GameObject& object) {
   const GameObject* parent = object.Parent();
   const LocalPose* local = parent == nullptr ? nullptr : object.GetComponent<LocalPose>();
-  if (local == nullptr) return object.transform;
-  const Transform base = WorldPoseOf(*parent);
-  return Transform{base.position + base.rotation * local->position, base.rotation * local->rotation};
+  if (local == nullptr) return WorldPlacement{object.transform.position, object.transform.rotation, 1.0f};
+  const WorldPlacement base = WorldPlacementOf(*parent);
+  return WorldPlacement{base.position + base.rotation * (base.scale * local->position), base.rotation * local->rotation,
+                        base.scale * local->scale};
 }
 
 }  // namespace vox

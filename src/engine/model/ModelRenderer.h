@@ -1,5 +1,5 @@
 #pragma once
-// Draws a box model at its object's world placement (WorldPoseOf), each box with one of the
+// Draws a box model at its object's world placement (WorldPlacementOf), each box with one of the
 // renderer's materials.
 #include <memory>
 

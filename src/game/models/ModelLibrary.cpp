@@ -25,6 +25,8 @@ ModelPart ReadPart(const nlohmann::json& authored, const std::string& name, int 
   ModelPart part;
   part.name = authored.value("name", name);
   part.position = ReadVec3(authored, "position", part.position);
+  part.scale = authored.value("scale", part.scale);
+  if (!(part.scale > 0.0f && part.scale < 100.0f)) throw ModelError("\"scale\" is not between 0 and 100");
   const glm::vec3 degrees = ReadVec3(authored, "rotation", glm::vec3(0.0f));
   part.rotation = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)) *
                   glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0)) *
@@ -123,11 +125,13 @@ void BuildPartInto(GameObject& object, const ModelPart& part, BuiltModel& built)
 
 GameObject& AttachPart(GameObject& parent, const ModelPart& part, BuiltModel& built) {
   GameObject& object = parent.GetScene().CreateObject(part.name);
-  object.transform = WorldPoseOf(parent);
+  const WorldPlacement placed = WorldPlacementOf(parent);
+  object.transform = Transform{placed.position, placed.rotation};
   object.SetParent(&parent);
   auto& pose = object.AddComponent<LocalPose>();
   pose.position = part.position;
   pose.rotation = part.rotation;
+  pose.scale = part.scale;
   BuildPartInto(object, part, built);
   return object;
 }
@@ -138,6 +142,7 @@ void RegisterModelTemplates(TemplateRegistry& registry, const ModelLibrary& libr
       auto& pose = object.AddComponent<LocalPose>();
       pose.position = part.position;
       pose.rotation = part.rotation;
+      pose.scale = part.scale;
       BuiltModel ignored;
       BuildPartInto(object, part, ignored);
     });

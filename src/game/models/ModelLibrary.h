@@ -3,6 +3,7 @@
 // arm, and the models of items (worn, held, dropped). Each entry is a tree of parts:
 //
 //   {"position": [x, y, z], "rotation": [x, y, z],     degrees about x, then y, then z; optional
+//    "scale": 0.5,                                     of this part and all below it; optional
 //    "materials": ["models/skin.png", ...],            textures under assets/textures
 //    "boxes": [{"center": [...], "size": [...], "material": 0}, ...],
 //    "location": "EquipmentHead",                      an EquipmentLocation of that category
@@ -40,6 +41,7 @@ struct ModelPart {
   std::string name;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float scale = 1.0f;
   std::vector<Material> materials;
   std::shared_ptr<const BoxModel> boxes;
   std::string location;

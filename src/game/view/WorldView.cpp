@@ -99,8 +99,9 @@ bool WorldView::BuildModels(RegionBatch& batch) {
   glm::vec3 boundsMax(std::numeric_limits<float>::lowest());
   for (const ModelRenderer* renderer : RenderRegistry::Of(scene_).Models()) {
     if (renderer->model == nullptr || renderer->model->boxes.empty() || !renderer->Visible()) continue;
-    const Transform pose = WorldPoseOf(renderer->Object());
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation);
+    const WorldPlacement pose = WorldPlacementOf(renderer->Object());
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(pose.scale));
     for (const ModelBox& box : renderer->model->boxes) {
       const auto material = static_cast<size_t>(box.material);
       const float layer = material < renderer->materials.size() ? LayerOf(renderer->materials[material]) : 0.0f;
@@ -118,7 +119,7 @@ std::vector<ScreenText> WorldView::ScreenTexts(int width, int height) const {
   const float farthest = lighting_.fogEnd;
   for (const TextRenderer* renderer : RenderRegistry::Of(scene_).Texts()) {
     if (renderer->text.empty() || renderer->materials.empty() || !renderer->Visible()) continue;
-    const glm::vec3 place = WorldPoseOf(renderer->Object()).position;
+    const glm::vec3 place = WorldPlacementOf(renderer->Object()).position;
     if (glm::distance(place, camera_.position) > farthest) continue;
     const std::optional<glm::vec2> screen =
         camera_.WorldToScreen(place, static_cast<float>(width), static_cast<float>(height));
