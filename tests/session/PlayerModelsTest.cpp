@@ -12,6 +12,7 @@
 
 #include "engine/core/TemplateRegistry.h"
 #include "engine/model/LocalPose.h"
+#include "engine/model/ModelRenderer.h"
 #include "engine/model/TextRenderer.h"
 #include "game/data/ItemTemplate.h"
 #include "game/entities/EquipmentLocation.h"
@@ -66,6 +67,14 @@ TEST(PlayerModels, TheFigureHasAPlaceForEverySlotAndTheHandAndOnlyAWindowBuildsI
     EXPECT_TRUE(categories.count(type)) << type;
   }
   EXPECT_TRUE(categories.count("Hand"));
+
+  // A drop shows the cube of its item.
+  GameObject* drop = scene.templates->Instantiate(scene, scene.templates->Find("ItemDropStone")->assetId);
+  ASSERT_NE(drop, nullptr);
+  const ModelRenderer* cube = drop->GetComponent<ModelRenderer>();
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->model->boxes.size(), 1u);
+  EXPECT_EQ(cube->materials.at(0).mainTexture, "voxels/VoxelStone.png");
 
   Scene headless;
   headless.templates = &GameTemplates();
