@@ -38,6 +38,7 @@
 #include "game/view/VoxelLooks.h"
 #include "game/view/WorldMeshes.h"
 #include "game/world/WorldRegistry.h"
+#include "support/LoopbackSession.h"
 
 namespace {
 
@@ -126,19 +127,13 @@ int main(int argc, char** argv) {
   tuning.Set("viewRangeInChunks", view);
 
   Scene serverScene;
-  serverScene.tuning = &tuning;
-  NetworkManagerSandbox& server = CreateSessionObjects(serverScene, dataDir.string());
-  server.networkPort = 0;
-  if (!server.StartServer()) return 1;
+  NetworkManagerSandbox* started = bench::StartLoopbackServer(serverScene, tuning, dataDir);
+  if (started == nullptr) return 1;
+  NetworkManagerSandbox& server = *started;
 
   Scene clientScene;
-  clientScene.tuning = &tuning;
   NetworkManagerSandbox* client = nullptr;
-  As(kClient, [&] {
-    client = &CreateSessionObjects(clientScene, dataDir.string());
-    client->id = "viewer";
-    client->networkAddress = "127.0.0.1:" + std::to_string(server.Server().Port());
-  });
+  As(kClient, [&] { client = &bench::MakeLoopbackClient(clientScene, tuning, dataDir, server); });
   if (!client->StartClient()) return 1;
 
   WorldRegistry& held = WorldRegistry::Of(clientScene);

@@ -21,6 +21,7 @@
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
 #include "game/world/WorldRegistry.h"
+#include "support/LoopbackSession.h"
 
 int main() {
   using namespace vox;
@@ -31,16 +32,12 @@ int main() {
   tuning.Load(LoadJsonFile(AssetsDir() / "tuning.json"));
 
   Scene serverScene;
-  serverScene.tuning = &tuning;
-  NetworkManagerSandbox& server = CreateSessionObjects(serverScene, dataDir.string());
-  server.networkPort = 0;
-  if (!server.StartServer()) return 1;
+  NetworkManagerSandbox* started = bench::StartLoopbackServer(serverScene, tuning, dataDir);
+  if (started == nullptr) return 1;
+  NetworkManagerSandbox& server = *started;
 
   Scene clientScene;
-  clientScene.tuning = &tuning;
-  NetworkManagerSandbox& client = CreateSessionObjects(clientScene, dataDir.string());
-  client.id = "viewer";
-  client.networkAddress = "127.0.0.1:" + std::to_string(server.Server().Port());
+  NetworkManagerSandbox& client = bench::MakeLoopbackClient(clientScene, tuning, dataDir, server);
   if (!client.StartClient()) return 1;
 
   WorldRegistry& seen = WorldRegistry::Of(clientScene);
