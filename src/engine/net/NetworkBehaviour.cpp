@@ -22,7 +22,7 @@ bool NetworkBehaviour::IsServer() const { return Identity() != nullptr && Identi
 bool NetworkBehaviour::IsClient() const { return Identity() != nullptr && Identity()->isClient; }
 bool NetworkBehaviour::ServerActive() const {
   if (IsServer()) return true;
-  auto* manager = GetScene().FindObjectOfType<NetworkManager>();
+  auto* manager = NetworkManager::Of(GetScene());
   return manager != nullptr && manager->IsServerActive();
 }
 

@@ -14,7 +14,18 @@ NetworkManager::NetworkManager() = default;
 
 NetworkManager::~NetworkManager() = default;
 
+namespace {
+// The scene's session manager, as it registered itself.
+struct SceneNetworkManager {
+  NetworkManager* manager = nullptr;
+};
+}  // namespace
+
+NetworkManager* NetworkManager::Of(Scene& scene) { return scene.Service<SceneNetworkManager>().manager; }
+
 void NetworkManager::Awake() {
+  SceneNetworkManager& slot = GetScene().Service<SceneNetworkManager>();
+  if (slot.manager == nullptr) slot.manager = this;
   serverObjects_ = std::make_unique<ServerReplication>(GetScene(), server_);
   clientObjects_ = std::make_unique<ClientReplication>(GetScene(), client_);
   WireServer();
@@ -31,6 +42,8 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::OnDestroy() {
+  SceneNetworkManager& slot = GetScene().Service<SceneNetworkManager>();
+  if (slot.manager == this) slot.manager = nullptr;
   GetScene().RemoveHook(receiveHook_);
   GetScene().RemoveHook(sendHook_);
   // A scene torn down with a running server stops it the regular way, so the game's stop

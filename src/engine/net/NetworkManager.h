@@ -24,6 +24,9 @@ class NetworkManager : public Component {
   NetworkManager();
   ~NetworkManager() override;
 
+  // The scene's session manager (the one made first), or nullptr: a lookup, not a search.
+  static NetworkManager* Of(Scene& scene);
+
   // Settings. networkAddress may be "HOST" or "HOST:PORT"; without a port networkPort is used.
   std::string networkAddress = "localhost";
   uint16_t networkPort = 7777;

@@ -1,6 +1,10 @@
 #include "game/common/Utils.h"
 
+#include <cmath>
 #include <cstdint>
+#include <random>
+
+#include "engine/platform/Input.h"
 
 namespace vox {
 
@@ -59,5 +63,46 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 int Mod(int n, int m) { return ((n % m) + m) % m; }
+
+std::string ParseLastNoun(std::string_view text) {
+  std::string_view last;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 'A' || text[i] > 'Z') continue;
+    size_t end = i + 1;
+    while (end < text.size() && text[end] >= 'a' && text[end] <= 'z') ++end;
+    last = text.substr(i, end - i);
+    i = end - 1;
+  }
+  return std::string(last);
+}
+
+glm::vec3 RandVec3XZ() {
+  // One generator for the process, on the main loop only.
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const float a = unit(generator);
+  const float b = unit(generator);
+  return glm::vec3(a, 0.0f, b);
+}
+
+int GetAxisRawScrollUniversal(const Input& input) {
+  const float scroll = input.GetAxis("Mouse ScrollWheel");
+  if (!std::isfinite(scroll) || scroll == 0.0f) return 0;
+  return scroll > 0.0f ? 1 : -1;
+}
+
+bool AnyKeyUp(const Input& input, std::initializer_list<std::string_view> buttons) {
+  for (std::string_view button : buttons) {
+    if (input.GetButtonUp(std::string(button))) return true;
+  }
+  return false;
+}
+
+bool AnyKeyDown(const Input& input, std::initializer_list<std::string_view> buttons) {
+  for (std::string_view button : buttons) {
+    if (input.GetButtonDown(std::string(button))) return true;
+  }
+  return false;
+}
 
 }  // namespace vox

@@ -86,7 +86,7 @@ void Player::DoToolbarSelect(int32_t index) {
 void Player::DoRespawn() {
   // Only the host's own player may end the host's session this way.
   if (!IsLocalPlayer() || !IsServer()) return;
-  if (auto* manager = GetScene().FindObjectOfType<NetworkManager>()) {
+  if (auto* manager = NetworkManager::Of(GetScene())) {
     manager->StopClient();
     manager->StopHost();
   }
