@@ -7,6 +7,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
+#include "engine/gui/GuiTextures.h"
+
 #include "engine/core/Scene.h"
 #include "engine/gui/GuiComponent.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -87,6 +89,7 @@ bool Gui::InitHeadless(int width, int height, std::string& error, const GuiFontC
   for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
   width_ = width;
   height_ = height;
+  GuiTextures::Instance().SetWindowed(false);
   headless_ = true;
   initialised_ = true;
   return true;
@@ -116,6 +119,7 @@ bool Gui::InitWindowed(SdlWindow& window, std::string& error, const GuiFontConfi
     return false;
   }
   rendererStarted_ = true;
+  GuiTextures::Instance().SetWindowed(true);
   headless_ = false;
   initialised_ = true;
   return true;
@@ -127,6 +131,7 @@ void Gui::Shutdown() {
     ImGui::EndFrame();
     inFrame_ = false;
   }
+  GuiTextures::Instance().Release();  // while the window's context is still current
   if (rendererStarted_) ImGui_ImplOpenGL3_Shutdown();
   if (platformStarted_) ImGui_ImplSDL2_Shutdown();
   rendererStarted_ = false;
