@@ -29,11 +29,14 @@
 #include "game/session/SessionScene.h"
 #include "game/world/Cells.h"
 #include "game/world/WorldRegistry.h"
+#include "game/ui/HudObjects.h"
 #include "game/ui/LoginScreenObjects.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
+#include "game/ui/UIRespawn.h"
 #include "game/view/WorldView.h"
 #include "engine/gui/ScreenTextLayer.h"
+#include "engine/model/MainCamera.h"
 #include "ScreenshotSchedule.h"
 
 namespace vox {
@@ -167,6 +170,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     manager.networkAddress = DefaultAddress(options, tuning);
 
     LoginScreenObjects screen = CreateLoginScreen(scene, manager);
+    const HudObjects hud = CreateHud(scene);
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -204,6 +208,11 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       device.Clear(kSkyColor);
       const Player* player = LocalPlayer(manager);
       const bool worldShown = view.Draw(player, width, height);
+      if (worldShown) {
+        MainCamera::Of(scene).forward = view.GetCamera().Forward();
+      } else {
+        MainCamera::Of(scene).Clear();
+      }
       const auto drawEnd = StatsClock::now();
       firstWorldFrame.FrameDrawn(manager, player, worldShown, scene);
       stats.drawCalls += view.Stats().drawCalls;
@@ -241,7 +250,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
+          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);

@@ -98,6 +98,7 @@ TEST_F(ArtToolTest, WritesEveryNamedPictureAndTheCommittedArtIsItsOutput) {
   for (VoxelKind kind : kVoxelKinds) expected.insert("voxels/" + std::string(VoxelKindTag(kind)) + ".png");
   expected.insert({"voxels/VoxelGrass_side.png", "voxels/VoxelGrass_bottom.png", "voxels/VoxelWood_side.png"});
   for (int i = 0; i < 10; ++i) expected.insert("cracks/crack_" + std::to_string(i) + ".png");
+  expected.insert({"ui/heart_full.png", "ui/heart_empty.png"});
   const nlohmann::json items = LoadJsonFile(AssetsDir() / "items.json");
   for (const auto& [name, item] : items.items()) {
     const std::string image = item.at("image").get<std::string>();
@@ -146,6 +147,8 @@ TEST_F(ArtToolTest, PicturesHaveTheTransparencyTheyAreDrawnWith) {
       // Icons stand on a clear background.
       {"items/stone.png", 20, 200, false},
       {"items/stone_sword.png", 100, 230, false},
+      {"ui/heart_full.png", 60, 140, false},
+      {"ui/heart_empty.png", 60, 140, false},
   };
   for (const AlphaCase& c : cases) {
     const Texels texels = ReadTexels(out / c.file);
@@ -163,7 +166,7 @@ TEST_F(ArtToolTest, PicturesHaveTheTransparencyTheyAreDrawnWith) {
     if (c.allOpaqueSeeThrough) {
       EXPECT_TRUE(seeThrough) << c.file;
     }
-    if (c.file.starts_with("items/")) {
+    if (c.file.starts_with("items/") || c.file.starts_with("ui/")) {
       EXPECT_EQ(texels.Alpha(0, 0), 0) << c.file << ": the corner is background";
     }
   }

@@ -11,9 +11,9 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/model/LocalPose.h"
 #include "engine/model/ModelRenderer.h"
+#include "engine/model/TextMeshCopyName.h"
 #include "engine/model/TextRenderer.h"
 #include "game/entities/EquipmentLocation.h"
-#include "game/models/NameTag.h"
 
 namespace vox {
 
@@ -118,7 +118,11 @@ void BuildPartInto(GameObject& object, const ModelPart& part, BuiltModel& built)
     auto& text = object.AddComponent<TextRenderer>();
     text.pixelHeight = part.nameTag->pixelHeight;
     text.materials.front().color = part.nameTag->color;
-    object.AddComponent<NameTag>();
+    // The tag shows the name of the object at the top of the tree it is built into (a player's
+    // name, as the network gives it).
+    GameObject* top = &object;
+    while (top->Parent() != nullptr) top = top->Parent();
+    object.AddComponent<TextMeshCopyName>().source = top;
   }
   for (const ModelPart& child : part.parts) AttachPart(object, child, built);
 }

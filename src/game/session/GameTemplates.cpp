@@ -23,7 +23,9 @@
 #include "game/models/ModelLibrary.h"
 #include "game/world/Voxel.h"
 #include "engine/model/LocalPose.h"
-#include "engine/model/TextFade.h"
+#include "engine/model/FaceCamera.h"
+#include "engine/model/FloatAway.h"
+#include "engine/model/TextMeshFadeAlpha.h"
 #include "engine/model/TextRenderer.h"
 
 namespace vox {
@@ -169,9 +171,14 @@ void BuildFloatingText(GameObject& object, const nlohmann::json& authored) {
   auto& text = object.AddComponent<TextRenderer>();
   text.pixelHeight = authored.value("pixelHeight", text.pixelHeight);
   if (authored.contains("color")) text.materials.front().color = ReadColor(authored, text.materials.front().color);
-  auto& fade = object.AddComponent<TextFade>();
-  fade.riseSpeed = authored.value("riseSpeed", fade.riseSpeed);
-  fade.lifetime = authored.value("lifetime", fade.lifetime);
+  auto& away = object.AddComponent<FloatAway>();
+  away.riseSpeed = authored.value("riseSpeed", away.riseSpeed);
+  away.lifetime = authored.value("lifetime", away.lifetime);
+  // Faded out over its whole life (or from fadeDelay on), gone as it reaches transparent.
+  auto& fade = object.AddComponent<TextMeshFadeAlpha>();
+  fade.delay = authored.value("fadeDelay", fade.delay);
+  fade.duration = away.lifetime - fade.delay;
+  object.AddComponent<FaceCamera>();
 }
 
 // Templates authored with a "builder" name are made by that builder.

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "game/ui/ScreenShade.h"
 #include "game/ui/UIPopup.h"
 
 namespace vox {
@@ -23,15 +24,7 @@ void UIPopupWindow::OnGui() {
   if (popup == nullptr || !popup->IsShown()) return;
 
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(viewport->Pos, ImGuiCond_Always);
-  ImGui::SetNextWindowSize(viewport->Size, ImGuiCond_Always);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, kShadeColor);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse;
-  const bool open = ImGui::Begin("##popup", nullptr, flags);
-  ImGui::PopStyleVar();
-  ImGui::PopStyleColor();
+  const bool open = BeginScreenShade("##popup", kShadeColor);
   if (open) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 padding = style.WindowPadding;

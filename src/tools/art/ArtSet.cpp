@@ -7,6 +7,7 @@
 
 #include "BlockIcon.h"
 #include "CrackPictures.h"
+#include "HudPictures.h"
 #include "ItemDrawings.h"
 #include "ModelMaterials.h"
 #include "VoxelFaces.h"
@@ -66,6 +67,7 @@ std::vector<ArtFile> BuildArtSet(const nlohmann::json& items) {
   for (MaterialPicture& material : DrawModelMaterials()) {
     files.push_back({"models/" + material.name + ".png", std::move(material.picture)});
   }
+  for (HudPicture& hud : DrawHudPictures()) files.push_back({"ui/" + hud.name + ".png", std::move(hud.picture)});
 
   if (!items.is_object()) throw ArtSetError("the item file is not a JSON object of items");
   std::map<std::string, Canvas> icons;

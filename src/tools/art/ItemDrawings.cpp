@@ -8,20 +8,14 @@ namespace vox {
 
 namespace {
 
-// A drawing is 16 rows of 16 letters: '.' is clear, '1'..'5' the shades of the item's material
-// (darkest first), 'a'..'e' the shades of its second material (a handle, a liquid), 'o' the
-// outline colour inside the shape. The outline around the shape is added afterwards, so drawings
-// keep the outer ring clear.
-using Rows = std::array<std::string_view, kTexels>;
-
 struct ItemDrawing {
   std::string_view stem;
   const Ramp* material;
   const Ramp* second;
-  Rows rows;
+  PixelRows rows;
 };
 
-constexpr Rows kSword = {
+constexpr PixelRows kSword = {
     "................",
     ".............54.",
     "............543.",
@@ -40,7 +34,7 @@ constexpr Rows kSword = {
     "................",
 };
 
-constexpr Rows kStick = {
+constexpr PixelRows kStick = {
     "................",
     "................",
     "................",
@@ -59,7 +53,7 @@ constexpr Rows kStick = {
     "................",
 };
 
-constexpr Rows kPlanks = {
+constexpr PixelRows kPlanks = {
     "................",
     "................",
     "................",
@@ -79,7 +73,7 @@ constexpr Rows kPlanks = {
 };
 
 // A round flask: cork, neck, and a body filled to the shoulder with the second material.
-constexpr Rows kFlask = {
+constexpr PixelRows kFlask = {
     "................",
     "................",
     "......cccc......",
@@ -99,7 +93,7 @@ constexpr Rows kFlask = {
 };
 
 // A taller, grander flask with a wide body for the stronger potion.
-constexpr Rows kLargeFlask = {
+constexpr PixelRows kLargeFlask = {
     "................",
     "......cccc......",
     "......dddd......",
@@ -119,7 +113,7 @@ constexpr Rows kLargeFlask = {
 };
 
 // A squat, square bottle.
-constexpr Rows kSquareBottle = {
+constexpr PixelRows kSquareBottle = {
     "................",
     "................",
     "................",
@@ -138,7 +132,7 @@ constexpr Rows kSquareBottle = {
     "................",
 };
 
-constexpr Rows kCap = {
+constexpr PixelRows kCap = {
     "................",
     "................",
     "................",
@@ -157,7 +151,7 @@ constexpr Rows kCap = {
     "................",
 };
 
-constexpr Rows kHelmet = {
+constexpr PixelRows kHelmet = {
     "................",
     "................",
     "......4444......",
@@ -176,7 +170,7 @@ constexpr Rows kHelmet = {
     "................",
 };
 
-constexpr Rows kTunic = {
+constexpr PixelRows kTunic = {
     "................",
     "................",
     "....44433444....",
@@ -195,7 +189,7 @@ constexpr Rows kTunic = {
     "................",
 };
 
-constexpr Rows kLeggings = {
+constexpr PixelRows kLeggings = {
     "................",
     "................",
     "....22222222....",
@@ -214,7 +208,7 @@ constexpr Rows kLeggings = {
     "................",
 };
 
-constexpr Rows kShield = {
+constexpr PixelRows kShield = {
     "................",
     "..222222222222..",
     "..254435443542..",
@@ -234,7 +228,7 @@ constexpr Rows kShield = {
 };
 
 // A shoulder guard: a rounded cap over three overlapping plates.
-constexpr Rows kPauldrons = {
+constexpr PixelRows kPauldrons = {
     "................",
     "................",
     "................",
@@ -253,7 +247,7 @@ constexpr Rows kPauldrons = {
     "................",
 };
 
-constexpr Rows kGloves = {
+constexpr PixelRows kGloves = {
     "................",
     "................",
     "................",
@@ -272,7 +266,7 @@ constexpr Rows kGloves = {
     "................",
 };
 
-constexpr Rows kBoots = {
+constexpr PixelRows kBoots = {
     "................",
     "................",
     "................",
@@ -320,27 +314,30 @@ constexpr bool EveryRowIsFull() {
 }
 static_assert(EveryRowIsFull(), "every row of a drawing has one letter per texel");
 
-Rgba LetterColour(char letter, const ItemDrawing& drawing) {
-  if (letter >= '1' && letter <= '5') return (*drawing.material)[letter - '1'];
-  if (letter >= 'a' && letter <= 'e' && drawing.second != nullptr) return (*drawing.second)[letter - 'a'];
+Rgba LetterColour(char letter, const Ramp& material, const Ramp* second) {
+  if (letter >= '1' && letter <= '5') return material[letter - '1'];
+  if (letter >= 'a' && letter <= 'e' && second != nullptr) return (*second)[letter - 'a'];
   if (letter == 'o') return palette::kOutline;
   return kClear;
 }
 
 }  // namespace
 
+Canvas DrawPixelRows(const PixelRows& rows, const Ramp& material, const Ramp* second) {
+  Canvas picture;
+  for (int y = 0; y < kTexels; ++y) {
+    const std::string_view row = rows[static_cast<size_t>(y)];
+    for (int x = 0; x < kTexels && x < static_cast<int>(row.size()); ++x) {
+      picture.Set(x, y, LetterColour(row[static_cast<size_t>(x)], material, second));
+    }
+  }
+  picture.AddOutline(palette::kOutline);
+  return picture;
+}
+
 std::optional<Canvas> DrawItemIcon(std::string_view stem) {
   for (const ItemDrawing& drawing : kDrawings) {
-    if (drawing.stem != stem) continue;
-    Canvas icon;
-    for (int y = 0; y < kTexels; ++y) {
-      const std::string_view row = drawing.rows[static_cast<size_t>(y)];
-      for (int x = 0; x < kTexels; ++x) {
-        icon.Set(x, y, LetterColour(row[static_cast<size_t>(x)], drawing));
-      }
-    }
-    icon.AddOutline(palette::kOutline);
-    return icon;
+    if (drawing.stem == stem) return DrawPixelRows(drawing.rows, *drawing.material, drawing.second);
   }
   return std::nullopt;
 }

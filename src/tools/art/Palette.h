@@ -35,6 +35,8 @@ inline constexpr Ramp kLeather{{{{76, 46, 24}, {100, 62, 34}, {124, 80, 44}, {14
 inline constexpr Ramp kGlass{{{{120, 150, 170, 150}, {150, 184, 204, 120}, {178, 210, 226, 100}, {206, 230, 240, 130},
                                {240, 250, 255, 220}}}};
 inline constexpr Ramp kHealing{{{{104, 18, 24}, {140, 26, 32}, {176, 38, 42}, {212, 62, 60}, {240, 118, 110}}}};
+// A heart the player lacks: the healing red drained to a dark, cool grey.
+inline constexpr Ramp kHeartEmpty{{{{34, 30, 36}, {46, 40, 48}, {58, 50, 60}, {72, 62, 74}, {88, 76, 90}}}};
 inline constexpr Ramp kTonic{{{{58, 72, 22}, {80, 98, 30}, {104, 124, 40}, {130, 150, 54}, {160, 178, 80}}}};
 inline constexpr Ramp kCork{{{{110, 80, 50}, {136, 102, 66}, {160, 124, 84}, {182, 146, 102}, {200, 166, 122}}}};
 inline constexpr Ramp kSkin{{{{168, 118, 88}, {186, 134, 102}, {202, 150, 116}, {214, 164, 128}, {226, 180, 144}}}};

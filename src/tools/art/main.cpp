@@ -1,4 +1,4 @@
-// voxsand-art: draws the game's pictures (voxel faces, crack overlays, item icons) from fixed
+// voxsand-art: draws the game's pictures (voxel faces, crack overlays, item icons, hearts) from fixed
 // seeds and writes them as PNG files, the same bytes on every machine.
 //
 //   voxsand-art --out assets/textures [--items FILE]
@@ -36,7 +36,7 @@ bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"voxsand-art: draws the voxel faces, crack overlays and item icons of the game as 16 x 16 PNG "
+  CLI::App app{"voxsand-art: draws the voxel faces, crack overlays, item icons and hearts of the game as 16 x 16 PNG "
                "files, from fixed seeds."};
   std::string outDir;
   std::string itemsPath = (vox::AssetsDir() / "items.json").string();
