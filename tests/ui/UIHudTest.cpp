@@ -118,12 +118,14 @@ TEST_F(UIHudTest, AHostsDeathHoldsItsOwnCharacterButNotTheServer) {
   ASSERT_NE(movement, nullptr);
   gui_->Frame(2);
   ASSERT_TRUE(movement->Enabled());
+  ASSERT_FALSE(movement->held);
   EXPECT_FALSE(hud_.respawn->IsShown());
 
   player.SetHealth(0);
   gui_->Frame(2);
   EXPECT_TRUE(hud_.respawn->IsShown());
-  EXPECT_FALSE(movement->Enabled()) << "the dead character does not move";
+  EXPECT_TRUE(movement->held) << "the dead character does not move";
+  EXPECT_TRUE(movement->Enabled()) << "held, not switched off: it still hides the user's own body";
   EXPECT_EQ(host.scene->clock.timeScale, 1.0);
   const double before = host.scene->clock.time;
   gui_->Frame(30);

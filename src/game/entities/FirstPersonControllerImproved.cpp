@@ -77,6 +77,7 @@ bool FirstPersonControllerImproved::TextInputActive() const {
 void FirstPersonControllerImproved::Update() {
   if (controller == nullptr) return;
   for (Renderer* renderer : hideForLocalPlayer) renderer->SetEnabled(false);
+  if (held) return;
   const bool grounded = controller->IsGrounded();
   if (!previouslyGrounded && grounded) {
     moveDir.y = 0.0f;
@@ -94,7 +95,7 @@ void FirstPersonControllerImproved::Update() {
 }
 
 void FirstPersonControllerImproved::FixedUpdate() {
-  if (controller == nullptr) return;
+  if (controller == nullptr || held) return;
   Scene& scene = GetScene();
   const Input& input = Input::Of(scene);
   const glm::quat body = Object().transform.rotation;

@@ -69,6 +69,9 @@ class FirstPersonControllerImproved : public Component, public ContactListener {
   GameObject* arm = nullptr;
   // Parts of the own body that the local user must not see (disabled again every frame).
   std::vector<Renderer*> hideForLocalPlayer;
+  // The user's controls are held (a dead player on a host, whose clock keeps running for the
+  // others): the character neither moves nor turns nor jumps, and its body stays hidden.
+  bool held = false;
   // The camera's placement relative to the character: cameraOffset up, tilted by the look.
   Transform camera;
 

@@ -42,8 +42,8 @@ void UIRespawn::Freeze(bool host) {
   }
   Player* player = ClientLocalPlayer(GetScene());
   auto* movement = player != nullptr ? player->Object().GetComponent<FirstPersonControllerImproved>() : nullptr;
-  if (movement != nullptr && movement->Enabled()) {
-    movement->SetEnabled(false);
+  if (movement != nullptr && !movement->held) {
+    movement->held = true;
     frozenMovement_ = movement;
   }
 }
@@ -51,11 +51,11 @@ void UIRespawn::Freeze(bool host) {
 void UIRespawn::Unfreeze() {
   if (frozeTime_) GetScene().clock.timeScale = 1.0;
   frozeTime_ = false;
-  // The movement goes with its player: switch it on again only while that player is still here.
+  // The movement goes with its player: let it go again only while that player is still here.
   Player* player = ClientLocalPlayer(GetScene());
   if (frozenMovement_ != nullptr && player != nullptr &&
       player->Object().GetComponent<FirstPersonControllerImproved>() == frozenMovement_) {
-    frozenMovement_->SetEnabled(true);
+    frozenMovement_->held = false;
   }
   frozenMovement_ = nullptr;
 }

@@ -24,7 +24,7 @@
 
 namespace vox {
 
-class Component;
+class FirstPersonControllerImproved;
 class GameObject;
 
 class UIRespawn : public Component {
@@ -47,7 +47,7 @@ class UIRespawn : public Component {
   void Respawn();
 
   bool frozeTime_ = false;
-  Component* frozenMovement_ = nullptr;  // the movement switched off on a host
+  FirstPersonControllerImproved* frozenMovement_ = nullptr;  // the movement held on a host
 };
 
 }  // namespace vox
