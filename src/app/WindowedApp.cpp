@@ -30,6 +30,8 @@
 #include "game/world/Cells.h"
 #include "game/world/WorldRegistry.h"
 #include "game/ui/LoginScreenObjects.h"
+#include "game/ui/UIInventory.h"
+#include "game/ui/UIInventoryObjects.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/view/WorldView.h"
@@ -167,6 +169,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     manager.networkAddress = DefaultAddress(options, tuning);
 
     LoginScreenObjects screen = CreateLoginScreen(scene, manager);
+    const PanelObjects panels = CreatePanels(scene);
+    if (firstScene) panels.inventory->SetOpen(tuning.GetBool("UIInventory.openAtStart"));
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -241,11 +245,15 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
+          // An open panel frees the pointer for its slots (and the look stops turning, UIInventory).
+          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !panels.inventory->IsOpen());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);
-            if (route.toGame) FeedInput(event, feed);
+            // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
+            const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                                    !pointer.Captured() && gui.WantsMouse();
+            if (route.toGame && !pressOnGui) FeedInput(event, feed);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
               pictureRequested = true;
             }
