@@ -1,5 +1,7 @@
 #include "game/ui/UISlotView.h"
 
+#include <cfloat>
+
 #include <imgui.h>
 
 #include "engine/core/Assets.h"
@@ -25,36 +27,46 @@ void TextWithShadow(ImDrawList* draw, ImFont* font, float size, ImVec2 at, ImU32
 }
 }  // namespace
 
+int SlotScaleFor(float screenHeight) { return screenHeight >= 600.0f ? 3 : screenHeight >= 400.0f ? 2 : 1; }
+
 void DrawSlot(UIDragAndDropable& slot, UIImage& image, const SlotDecor& decor) {
+  const float slotSize = SlotSizeFor(decor.scale);
+  const float iconSize = 16.0f * static_cast<float>(decor.scale);
+  const float textScale = decor.scale >= 3 ? 1.0f : decor.scale == 2 ? 0.8f : 0.65f;
   const ImVec2 min = ImGui::GetCursorScreenPos();
-  const ImVec2 max(min.x + kSlotSize, min.y + kSlotSize);
+  const ImVec2 max(min.x + slotSize, min.y + slotSize);
   slot.Object().transform.position = glm::vec3(min.x, min.y, 0.0f);
-  slot.area.Draw(kSlotSize, kSlotSize);
+  slot.area.Draw(slotSize, slotSize);
 
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->AddRectFilled(min, max, kSlotFill, 4.0f);
   const ImU32 border = slot.area.DropHovered() ? kSlotDrop : slot.area.Hovered() ? kSlotHover : kSlotBorder;
   draw->AddRect(min, max, border, 4.0f, 0, 1.5f);
-  const float inset = (kSlotSize - kSlotIconSize) * 0.5f;
-  image.DrawAt(min.x + inset, min.y + inset, kSlotIconSize);
+  const float inset = (slotSize - iconSize) * 0.5f;
+  image.DrawAt(min.x + inset, min.y + inset, iconSize);
 
   ImFont* bold = GetGuiFont(GuiFont::Bold);
   ImFont* regular = GetGuiFont(GuiFont::Regular);
   if (decor.caption != nullptr && decor.caption->shown && !image.Visible()) {
     const std::string& text = decor.caption->text;
-    const float size = 13.0f;
-    const ImVec2 extent = regular->CalcTextSizeA(size, kSlotSize, 0.0f, text.c_str());
-    draw->AddText(regular, size, ImVec2(min.x + (kSlotSize - extent.x) * 0.5f, min.y + (kSlotSize - extent.y) * 0.5f),
+    // Long category names shrink to fit inside the frame.
+    float size = 13.0f * textScale;
+    ImVec2 extent = regular->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+    if (extent.x > slotSize - 6.0f) {
+      size *= (slotSize - 6.0f) / extent.x;
+      extent = regular->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+    }
+    draw->AddText(regular, size, ImVec2(min.x + (slotSize - extent.x) * 0.5f, min.y + (slotSize - extent.y) * 0.5f),
                   IM_COL32(150, 155, 170, 200), text.c_str());
   }
   if (decor.amount != nullptr && decor.amount->shown) {
     const std::string& text = decor.amount->text;
-    const float size = 16.0f;
-    const ImVec2 extent = bold->CalcTextSizeA(size, kSlotSize, 0.0f, text.c_str());
+    const float size = 16.0f * textScale;
+    const ImVec2 extent = bold->CalcTextSizeA(size, slotSize, 0.0f, text.c_str());
     TextWithShadow(draw, bold, size, ImVec2(max.x - extent.x - 4.0f, max.y - extent.y - 2.0f), IM_COL32_WHITE, text);
   }
   if (decor.hotkey != nullptr && decor.hotkey->shown) {
-    TextWithShadow(draw, regular, 13.0f, ImVec2(min.x + 4.0f, min.y + 2.0f), IM_COL32(210, 210, 220, 230),
+    TextWithShadow(draw, regular, 13.0f * textScale, ImVec2(min.x + 4.0f, min.y + 2.0f), IM_COL32(210, 210, 220, 230),
                    decor.hotkey->text);
   }
   if (decor.selected) draw->AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2), kSelected, 5.0f, 0, 3.0f);

@@ -18,7 +18,14 @@ constexpr float kSlotSize = 56.0f;
 constexpr float kSlotIconSize = 48.0f;  // the art's 16 texels, three screen pixels each
 constexpr float kSlotSpacing = 6.0f;
 
+// The whole-number scale of the slot art for a screen height: 3 from 600 pixels up, 2 from 400,
+// else 1, so the toolbar keeps to the bottom edge of a small window.
+int SlotScaleFor(float screenHeight);
+// The frame around an icon of that scale.
+inline float SlotSizeFor(int scale) { return 16.0f * static_cast<float>(scale) + 8.0f; }
+
 struct SlotDecor {
+  int scale = 3;
   const UIText* amount = nullptr;    // shown when not null and shown
   const UIText* caption = nullptr;   // shown when not null, shown, and no icon
   const UIText* hotkey = nullptr;    // small label at the top left

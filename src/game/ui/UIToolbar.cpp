@@ -65,11 +65,13 @@ void UIToolbar::Update() {
 void UIToolbarWindow::OnGui() {
   if (toolbar == nullptr || toolbar->content == nullptr) return;
   const auto slots = toolbar->content->Children();
-  const float step = kSlotSize + kSlotSpacing;
-  const ImVec2 padding(10.0f, 10.0f);
-  const ImVec2 size(static_cast<float>(slots.size()) * step - kSlotSpacing + 2.0f * padding.x, kSlotSize + 2.0f * padding.y);
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2((screen.x - size.x) * 0.5f, screen.y - size.y - 12.0f), ImGuiCond_Always);
+  const int scale = SlotScaleFor(screen.y);
+  const float slotSize = SlotSizeFor(scale);
+  const float step = slotSize + kSlotSpacing;
+  const ImVec2 padding(2.0f + 2.0f * static_cast<float>(scale), 2.0f + 2.0f * static_cast<float>(scale));
+  const ImVec2 size(static_cast<float>(slots.size()) * step - kSlotSpacing + 2.0f * padding.x, slotSize + 2.0f * padding.y);
+  ImGui::SetNextWindowPos(ImVec2((screen.x - size.x) * 0.5f, screen.y - size.y - 4.0f * static_cast<float>(scale)), ImGuiCond_Always);
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
@@ -85,6 +87,7 @@ void UIToolbarWindow::OnGui() {
       if (slot == nullptr || slot->dragAndDropable == nullptr) continue;
       ImGui::SetCursorScreenPos(ImVec2(origin.x + static_cast<float>(i) * step, origin.y));
       SlotDecor decor;
+      decor.scale = scale;
       decor.amount = &slot->amountText;
       decor.hotkey = &slot->hotkeyText;
       decor.selected = slot->selectionOutline != nullptr && slot->selectionOutline->ActiveSelf();
