@@ -49,46 +49,41 @@ SlotBase MakeSlotBase(Scene& scene, const char* kind) {
   return SlotBase{&object, &drag, &tooltip};
 }
 
-GameObject& MakeInventorySlot(Scene& scene) {
-  const SlotBase base = MakeSlotBase(scene, "InventorySlot");
-  auto& slot = base.object->AddComponent<UIInventorySlot>();
+// A slot object of `kind` with its holder component of class Slot pointing at its parts.
+template <class Slot>
+Slot& MakeSlot(Scene& scene, const char* kind) {
+  const SlotBase base = MakeSlotBase(scene, kind);
+  auto& slot = base.object->AddComponent<Slot>();
   slot.tooltip = base.tooltip;
   slot.dragAndDropable = base.dragAndDropable;
   slot.dragAndDropable->image = &slot.image;
-  slot.amountOverlay = &MakeChild(*base.object, "Amount");
-  return *base.object;
+  return slot;
+}
+
+GameObject& MakeInventorySlot(Scene& scene) {
+  auto& slot = MakeSlot<UIInventorySlot>(scene, "InventorySlot");
+  slot.amountOverlay = &MakeChild(slot.Object(), "Amount");
+  return slot.Object();
 }
 
 GameObject& MakeEquipmentSlot(Scene& scene) {
-  const SlotBase base = MakeSlotBase(scene, "EquipmentSlot");
-  auto& slot = base.object->AddComponent<UIEquipmentSlot>();
-  slot.tooltip = base.tooltip;
-  slot.dragAndDropable = base.dragAndDropable;
-  slot.dragAndDropable->image = &slot.image;
-  slot.categoryOverlay = &MakeChild(*base.object, "Category");
-  return *base.object;
+  auto& slot = MakeSlot<UIEquipmentSlot>(scene, "EquipmentSlot");
+  slot.categoryOverlay = &MakeChild(slot.Object(), "Category");
+  return slot.Object();
 }
 
 GameObject& MakeCraftingIngredientSlot(Scene& scene) {
-  const SlotBase base = MakeSlotBase(scene, "CraftingIngredientSlot");
-  auto& slot = base.object->AddComponent<UICraftingIngredientSlot>();
-  slot.tooltip = base.tooltip;
-  slot.dragAndDropable = base.dragAndDropable;
-  slot.dragAndDropable->image = &slot.image;
-  slot.amountOverlay = &MakeChild(*base.object, "Amount");
-  return *base.object;
+  auto& slot = MakeSlot<UICraftingIngredientSlot>(scene, "CraftingIngredientSlot");
+  slot.amountOverlay = &MakeChild(slot.Object(), "Amount");
+  return slot.Object();
 }
 
 GameObject& MakeToolbarSlot(Scene& scene) {
-  const SlotBase base = MakeSlotBase(scene, "ToolbarSlot");
-  base.dragAndDropable->useClick = true;
-  auto& slot = base.object->AddComponent<UIToolbarSlot>();
-  slot.tooltip = base.tooltip;
-  slot.dragAndDropable = base.dragAndDropable;
-  slot.dragAndDropable->image = &slot.image;
-  slot.amountOverlay = &MakeChild(*base.object, "Amount");
-  slot.selectionOutline = &MakeChild(*base.object, "Selection");
-  return *base.object;
+  auto& slot = MakeSlot<UIToolbarSlot>(scene, "ToolbarSlot");
+  slot.dragAndDropable->useClick = true;
+  slot.amountOverlay = &MakeChild(slot.Object(), "Amount");
+  slot.selectionOutline = &MakeChild(slot.Object(), "Selection");
+  return slot.Object();
 }
 
 }  // namespace
