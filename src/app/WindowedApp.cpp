@@ -31,6 +31,8 @@
 #include "game/world/WorldRegistry.h"
 #include "game/ui/HudObjects.h"
 #include "game/ui/LoginScreenObjects.h"
+#include "game/ui/UIInventory.h"
+#include "game/ui/UIInventoryObjects.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIRespawn.h"
@@ -171,6 +173,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
 
     LoginScreenObjects screen = CreateLoginScreen(scene, manager);
     const HudObjects hud = CreateHud(scene);
+    const PanelObjects panels = CreatePanels(scene);
+    if (firstScene) panels.inventory->SetOpen(tuning.GetBool("UIInventory.openAtStart"));
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -250,11 +254,16 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown());
+          // An open panel frees the pointer for its slots (and the look stops turning, UIInventory).
+          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
+                            !panels.inventory->IsOpen());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);
-            if (route.toGame) FeedInput(event, feed);
+            // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
+            const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                                    !pointer.Captured() && gui.WantsMouse();
+            if (route.toGame && !pressOnGui) FeedInput(event, feed);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
               pictureRequested = true;
             }

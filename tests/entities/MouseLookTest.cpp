@@ -121,7 +121,7 @@ TEST_F(MouseLookTest, SmoothOffSetsTheTargetsAndSmoothOnGoesPartWay) {
   }
 }
 
-TEST_F(MouseLookTest, LockCursorOffDoesNothingAndSetCursorLockChangesNothing) {
+TEST_F(MouseLookTest, LockCursorOffDoesNothingAndSetCursorLockSwitchesTheTurn) {
   look.Init(character, camera);
   look.lockCursor = false;
   Frame(10.0f, 10.0f);
@@ -130,11 +130,15 @@ TEST_F(MouseLookTest, LockCursorOffDoesNothingAndSetCursorLockChangesNothing) {
   EXPECT_EQ(look.m_CharacterTargetRot, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(look.m_CameraTargetRot, glm::quat(1, 0, 0, 0));
 
-  look.lockCursor = true;
   look.SetCursorLock(false);
+  EXPECT_FALSE(look.lockCursor);
+  Frame(10.0f, 0.0f);
+  EXPECT_EQ(character.rotation, glm::quat(1, 0, 0, 0)) << "an open panel stops the turn";
+
+  look.SetCursorLock(true);
   EXPECT_TRUE(look.lockCursor);
   Frame(10.0f, 0.0f);
-  EXPECT_NEAR(YawRight(character.rotation), 20.0f, 0.01f) << "the view still turns";
+  EXPECT_NEAR(YawRight(character.rotation), 20.0f, 0.01f) << "the view turns again";
 }
 
 TEST_F(MouseLookTest, ANonFiniteAxisDoesNotTurnTheView) {

@@ -342,3 +342,36 @@ TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
 
 }  // namespace
 }  // namespace vox
+
+namespace vox {
+namespace {
+
+// The host's inventory open at start (a tuning value a person can set too): a dark translucent
+// window in the middle over the world, the toolbar along the bottom, the sky still above both.
+TEST_F(ScreenshotTest, ShowsTheOpenInventoryAndTheToolbar) {
+  constexpr int kViewWidth = 1024;
+  constexpr int kViewHeight = 640;
+  Image image = Shoot("inventory", {"--host", "--name", "Alice", "--port", std::to_string(test::UnusedUdpPort()),
+                                    "--set", "UIInventory.openAtStart=true", "--screenshot-after", "1", "--window",
+                                    std::to_string(kViewWidth) + "x" + std::to_string(kViewHeight)});
+  ASSERT_EQ(image.width, kViewWidth);
+  ASSERT_EQ(image.height, kViewHeight);
+  auto dark = [&](int x, int y) {
+    const uint8_t* p = image.Pixel(x, y);
+    return p[0] < 70 && p[1] < 70 && p[2] < 80;
+  };
+  auto darkShare = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    int all = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x, ++all) count += dark(x, y) ? 1 : 0;
+    }
+    return static_cast<double>(count) / all;
+  };
+  EXPECT_GT(darkShare(kViewWidth / 4, kViewHeight / 3, kViewWidth * 3 / 4, kViewHeight / 2), 0.6) << "no panel";
+  EXPECT_GT(darkShare(kViewWidth / 3, kViewHeight - 60, kViewWidth * 2 / 3, kViewHeight - 30), 0.4) << "no toolbar";
+  EXPECT_LT(darkShare(0, 0, kViewWidth, 8), 0.05) << "the sky is covered";
+}
+
+}  // namespace
+}  // namespace vox

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include "engine/gui/GuiTextures.h"
+#include "engine/gui/UIPointerArea.h"
 
 #include "engine/core/Scene.h"
 #include "engine/gui/GuiComponent.h"
@@ -144,6 +145,8 @@ void Gui::Shutdown() {
 
 bool Gui::WantsTextInput() const { return initialised_ && ImGui::GetIO().WantTextInput; }
 
+bool Gui::WantsMouse() const { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
+
 void Gui::ProcessEvent(const SDL_Event& event) {
   if (platformStarted_) ImGui_ImplSDL2_ProcessEvent(&event);
 }
@@ -180,6 +183,8 @@ void Gui::DrawComponents(Scene& scene) {
 
 void Gui::EndFrame() {
   if (!inFrame_) return;
+  // After every component drew: the drops of this frame are in, so the drags' ends may follow.
+  UIPointerArea::FinishFrame();
   ImGui::Render();
   inFrame_ = false;
   // io.WantTextInput only changes at the next NewFrame; the context already knows whether a text

@@ -50,6 +50,8 @@ class Gui {
   void ProcessEvent(const SDL_Event& event);
   // Whether a text field had the keyboard in the last frame.
   bool WantsTextInput() const;
+  // Whether the pointer was over a window of the gui, or a press began on one, in the last frame.
+  bool WantsMouse() const;
 
   // One gui frame: BeginFrame, DrawComponents, EndFrame.
   void RunFrame(Scene& scene, double deltaSeconds);

@@ -70,6 +70,6 @@ glm::quat MouseLook::ClampRotationAroundXAxis(glm::quat q) const {
   return q;
 }
 
-void MouseLook::SetCursorLock(bool /*value*/) {}
+void MouseLook::SetCursorLock(bool value) { lockCursor = value; }
 
 }  // namespace vox

@@ -35,7 +35,8 @@ struct MouseLook {
   // q scaled to w = 1 (not to unit length), its tilt about x then held to [MinimumX, MaximumX]
   // degrees. A half turn (w = 0) counts as 180 degrees towards the side of x, y and z kept.
   glm::quat ClampRotationAroundXAxis(glm::quat q) const;
-  // The pointer is never locked or hidden, and lockCursor is not changed: no effect.
+  // Sets lockCursor: false stops the view turning (a panel is open and the pointer is for its
+  // slots), true lets it turn again. The pointer itself is the window's (PointerCapture).
   void SetCursorLock(bool value);
 
  private:
