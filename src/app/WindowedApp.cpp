@@ -110,6 +110,7 @@ struct FrameStats {
   double meshingSeconds = 0.0;
   double worldDrawSeconds = 0.0;  // the clear and the whole WorldView::Draw, meshing included
   double guiSeconds = 0.0;
+  double guiSubmitSeconds = 0.0;  // of guiSeconds: the gui's draw lists handed to GL
   double swapSeconds = 0.0;
 };
 
@@ -230,6 +231,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       stats.meshingSeconds += view.MeshingSeconds();
       stats.worldDrawSeconds += seconds(drawStart, drawEnd);
       stats.guiSeconds += seconds(drawEnd, guiEnd);
+      stats.guiSubmitSeconds += gui.LastSubmitSeconds();
       if (pictureRequested) {
         pictureRequested = false;
         const std::filesystem::path folder = std::filesystem::path(options.dataDir) / "Screenshots";
@@ -283,13 +285,14 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           const double msPerFrame = 1000.0 / stats.frames;
           spdlog::info("render: {} frames, {:.2f} ms per frame (max {:.2f}), {:.1f} draw calls per frame, last frame {} "
                        "regions drawn {} culled {} triangles, {} regions rebuilt; client {:.2f} ms per frame (update "
-                       "{:.2f}, meshing {:.2f}, world upload and submit {:.2f}, gui {:.2f}), swap {:.2f}; {} voxels held",
+                       "{:.2f}, meshing {:.2f}, world upload and submit {:.2f}, gui {:.2f} of which its GL submit {:.2f}), swap "
+                       "{:.2f}; {} voxels held",
                        stats.frames, msPerFrame * stats.workSeconds, 1000.0 * stats.maxWorkSeconds,
                        static_cast<double>(stats.drawCalls) / stats.frames, last.regionsDrawn, last.regionsCulled,
                        last.triangles, stats.regionsRebuilt, msPerFrame * (stats.workSeconds - stats.swapSeconds),
                        msPerFrame * stats.updateSeconds, msPerFrame * stats.meshingSeconds,
                        msPerFrame * (stats.worldDrawSeconds - stats.meshingSeconds), msPerFrame * stats.guiSeconds,
-                       msPerFrame * stats.swapSeconds, WorldRegistry::Of(scene).voxels.size());
+                       msPerFrame * stats.guiSubmitSeconds, msPerFrame * stats.swapSeconds, WorldRegistry::Of(scene).voxels.size());
           stats = FrameStats{};
           stats.intervalStart = now;
         });

@@ -1,5 +1,6 @@
 #include "engine/gui/Gui.h"
 
+#include <chrono>
 #include <fstream>
 
 #include <imgui.h>
@@ -190,7 +191,11 @@ void Gui::EndFrame() {
   // io.WantTextInput only changes at the next NewFrame; the context already knows whether a text
   // field was active in the frame just drawn.
   textInputFocused_ = ImGui::GetCurrentContext()->WantTextInputNextFrame == 1;
-  if (rendererStarted_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (rendererStarted_) {
+    const auto submitStart = std::chrono::steady_clock::now();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    lastSubmitSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - submitStart).count();
+  }
 }
 
 bool Gui::TextInputFocused() const { return initialised_ && textInputFocused_; }

@@ -63,6 +63,10 @@ class Gui {
   // Ends the frame and, windowed, draws it into the current framebuffer.
   void EndFrame();
 
+  // Seconds the last EndFrame spent handing its draw lists to GL (the driver's share of the gui;
+  // what is left of the gui frame is the interface's own work).
+  double LastSubmitSeconds() const { return lastSubmitSeconds_; }
+
   // True when a text field held keyboard focus in the last frame drawn: game shortcuts and movement
   // keys should pause.
   bool TextInputFocused() const;
@@ -77,6 +81,7 @@ class Gui {
   bool platformStarted_ = false;
   bool inFrame_ = false;
   bool textInputFocused_ = false;
+  double lastSubmitSeconds_ = 0.0;
   int width_ = 0;
   int height_ = 0;
 };
