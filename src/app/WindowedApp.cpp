@@ -30,6 +30,8 @@
 #include "game/world/Cells.h"
 #include "game/world/WorldRegistry.h"
 #include "game/ui/LoginScreenObjects.h"
+#include "game/ui/UIChat.h"
+#include "game/ui/UIChatWindow.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/view/WorldView.h"
@@ -167,6 +169,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     manager.networkAddress = DefaultAddress(options, tuning);
 
     LoginScreenObjects screen = CreateLoginScreen(scene, manager);
+    const UIChat& chat = CreateChatWindow(scene);
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -241,7 +244,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown());
+          // The pointer is free while the user is at the chat, to click a line to reply.
+          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !chat.Typing());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);
