@@ -64,6 +64,7 @@ void UIChatWindow::OnGui() {
 
 void UIChatWindow::DrawLines() {
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 3.0f));
   if (ImGui::BeginChild("##lines", ImVec2(0.0f, linesHeight_), false)) {
     const float wrapRight = ImGui::GetWindowContentRegionMax().x;  // local to the child, as PushTextWrapPos takes it
     const UIChatLine* clicked = nullptr;
@@ -97,6 +98,7 @@ void UIChatWindow::DrawLines() {
     }
   }
   ImGui::EndChild();
+  ImGui::PopStyleVar();
   ImGui::PopStyleColor();
 }
 
