@@ -87,6 +87,7 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
   WatchList(player, "inventory", player.inventory());
   WatchList(player, "equipment", player.equipment());
   WatchList(player, "craftingItems", player.craftingItems());
+  for (const MessageInfo& line : std::exchange(linesBeforeSpawn_, {})) AddMessage(line);
   nextAction_ = output_.SecondsSinceStart() + 0.25;
   nextVoxelsReport_ = output_.SecondsSinceStart() + 1.0;
   world_ = MakeWorldScenario(player);
@@ -180,6 +181,12 @@ void Bot::RandomChatLine(Player& player) {
 }
 
 void Bot::AddMessage(const MessageInfo& message) {
+  // The welcome lines come as the player object becomes the local player's, before the spawn is
+  // reported: they follow the "spawned" event.
+  if (player_ == nullptr) {
+    linesBeforeSpawn_.push_back(message);
+    return;
+  }
   const char* channel = "info";
   switch (message.kind) {
     case ChatLineKind::Local: channel = "local"; break;

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/chat/ChatView.h"
+#include "game/chat/MessageInfo.h"
 #include "game/data/SyncListItem.h"
 #include "game/session/SessionListener.h"
 
@@ -122,6 +123,7 @@ class Bot : public Component, public SessionListener, public ChatView {
   std::mt19937 random_;
   std::string say_;
   std::vector<std::string> seenNames_;  // players observed, for whispers
+  std::vector<MessageInfo> linesBeforeSpawn_;
 };
 
 }  // namespace vox
