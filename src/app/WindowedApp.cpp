@@ -33,6 +33,8 @@
 #include "game/ui/LoginScreenObjects.h"
 #include "game/ui/UIInventory.h"
 #include "game/ui/UIInventoryObjects.h"
+#include "game/ui/UIChat.h"
+#include "game/ui/UIChatWindow.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIRespawn.h"
@@ -176,6 +178,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     const HudObjects hud = CreateHud(scene);
     const PanelObjects panels = CreatePanels(scene);
     if (firstScene) panels.inventory->SetOpen(tuning.GetBool("UIInventory.openAtStart"));
+    const UIChat& chat = CreateChatWindow(scene);
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -256,9 +259,10 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
-          // An open panel frees the pointer for its slots (and the look stops turning, UIInventory).
+          // An open panel frees the pointer for its slots (and the look stops turning, UIInventory);
+          // so does the chat while the user types, to click a line to reply.
           pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
-                            !panels.inventory->IsOpen());
+                            !panels.inventory->IsOpen() && !chat.Typing());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);

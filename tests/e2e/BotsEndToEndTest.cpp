@@ -146,6 +146,46 @@ TEST_F(EndToEnd, IdleBotsHoldTheirNamesUntilTheDuration) {
   EXPECT_GE(events.back()["t"].get<double>(), 2.0);
 }
 
+// [SECTION] chat
+
+// A bot whispers with --say once its player is there; both print the line as their windows would
+// show it, after the welcome lines, which print as information.
+TEST_F(EndToEnd, BotsPrintTheChatLinesTheirWindowsWouldShow) {
+  auto server = StartServer();
+  const std::string address = "127.0.0.1:" + std::to_string(port_);
+  Process bea({kBots, "--connect", address, "--name", "Bea", "--scenario", "idle", "--duration", "3"}, dir_, "bea");
+  ASSERT_TRUE(server->WaitForStderr("login successful: Bea", 10s));
+  Process al({kBots, "--connect", address, "--name", "Al", "--scenario", "idle", "--say", "/w Bea psst <b>now</b>",
+              "--duration", "2"},
+             dir_, "al");
+  ASSERT_EQ(al.Wait(20s), 0) << al.Stderr();
+  ASSERT_EQ(bea.Wait(20s), 0) << bea.Stderr();
+  auto chatLines = [](const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    bool spawned = false;
+    for (const auto& event : EventsOf(JsonLines(out), 0)) {
+      spawned = spawned || event["event"] == "spawned";
+      if (event["event"] != "chat") continue;
+      EXPECT_TRUE(spawned) << "a chat line before the spawn: " << event;
+      lines.push_back({event["channel"], event["sender"], event["text"]});
+    }
+    return lines;
+  };
+  const std::vector<nlohmann::json> welcome = {
+      {"info", "", "Just type a message here to chat!"},
+      {"info", "", "  Use /w NAME to whisper a player"},
+      {"info", "", "  Or click on a message to reply"},
+      {"info", "Someone", "Are you there?"},
+      {"info", "Someone", "Hello!"},
+  };
+  std::vector<nlohmann::json> alExpected = welcome;
+  alExpected.push_back({"whisper_to", "Bea", "psst <b>now</b>"});
+  std::vector<nlohmann::json> beaExpected = welcome;
+  beaExpected.push_back({"whisper_from", "Al", "psst <b>now</b>"});
+  EXPECT_EQ(chatLines(al.Stdout()), alExpected) << al.Stdout();
+  EXPECT_EQ(chatLines(bea.Stdout()), beaExpected) << bea.Stdout();
+}
+
 // [SECTION] a character across two visits
 
 // Applies a bot's list events to the inventory its spawned event showed.

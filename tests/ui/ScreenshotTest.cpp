@@ -340,6 +340,56 @@ TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
       << "the view changed away from the kept voxels, first at " << firstChange.first << "," << firstChange.second;
 }
 
+// The chat window at the bottom left of the host's picture, with a line a bot said beside it: a
+// translucent panel over the world with the lines in their channels' colours (red information,
+// magenta whisper, white local), away from the crosshair; the bot hears its own line back.
+TEST_F(ScreenshotTest, TheChatWindowShowsTheLinesInTheirColoursAtTheBottomLeft) {
+  constexpr int kViewWidth = 960;
+  constexpr int kViewHeight = 540;
+  const uint16_t port = test::UnusedUdpPort();
+  std::unique_ptr<test::Process> host =
+      StartVoxsand("chat", {"--host", "--name", "Alice", "--port", std::to_string(port), "--screenshot-after", "3",
+                            "--window", std::to_string(kViewWidth) + "x" + std::to_string(kViewHeight), "--log-level",
+                            "info"});
+  EXPECT_TRUE(host->WaitForStderr("add Alice", std::chrono::seconds(30))) << host->Stderr();
+  test::Process bot({VOXSAND_BOTS_EXE, "--connect", "127.0.0.1:" + std::to_string(port), "--name", "Bob", "--scenario",
+                     "idle", "--say", "hello <b>Alice</b>", "--duration", "60"},
+                    dir, "chat-bot");
+  Image image = Picture(*host, "chat");
+  EXPECT_EQ(bot.Wait(std::chrono::seconds(20)), std::optional<int>(0)) << bot.Stderr();
+  ASSERT_EQ(image.width, kViewWidth);
+  ASSERT_EQ(image.height, kViewHeight);
+  bool echoed = false;
+  for (const nlohmann::json& event : EventsNamed(bot.Stdout(), "chat")) {
+    echoed = echoed || (event["channel"] == "local" && event["sender"] == "Bob" && event["text"] == "hello <b>Alice</b>");
+  }
+  EXPECT_TRUE(echoed) << bot.Stdout();
+
+  // Where the coloured text pixels are: all in the lower left of the picture.
+  int red = 0, magenta = 0, white = 0, elsewhere = 0;
+  for (int y = 0; y < kViewHeight; ++y) {
+    for (int x = 0; x < kViewWidth; ++x) {
+      const uint8_t* p = image.Pixel(x, y);
+      const bool isRed = p[0] >= 200 && p[1] <= 40 && p[2] <= 40;
+      const bool isMagenta = p[0] >= 200 && p[1] <= 40 && p[2] >= 200;
+      const bool isWhite = p[0] >= 240 && p[1] >= 240 && p[2] >= 240;
+      const bool inPanel = x < kViewWidth / 2 && y > kViewHeight / 2;
+      if (!inPanel) {
+        elsewhere += (isRed || isMagenta) ? 1 : 0;
+        continue;
+      }
+      red += isRed ? 1 : 0;
+      magenta += isMagenta ? 1 : 0;
+      white += isWhite ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 200) << "no information lines";
+  EXPECT_GT(magenta, 100) << "no whisper line";
+  EXPECT_GT(white, 200) << "no local lines";
+  EXPECT_EQ(elsewhere, 0) << "chat colours outside the lower left";
+  ExpectCrosshairAtTheCentre(image);
+}
+
 }  // namespace
 }  // namespace vox
 

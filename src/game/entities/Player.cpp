@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkManager.h"
-#include "engine/core/LogText.h"
+#include "game/chat/Chat.h"
 #include "game/common/Utils.h"
 
 namespace vox {
@@ -34,9 +34,9 @@ void Player::Start() {
   RefreshAllEquipment();
 }
 
-void Player::OnDeath() { Remote::Send<&Player::ShowInfoLine>(*this, std::string("You Died.")); }
-
-void Player::ShowInfoLine(const std::string& text) { spdlog::info("{}", LogText(text)); }
+void Player::OnDeath() {
+  if (auto* chat = Object().GetComponent<Chat>()) chat->TargetMsgInfo("You Died.");
+}
 
 void Player::Configure(const nlohmann::json& authored) {
   baseHealthMax = authored.value("baseHealthMax", baseHealthMax);

@@ -111,10 +111,8 @@ class Player : public Entity {
   void RefreshAllEquipment();
 
   // ---- death ----
-  // Server: tells the owner "You Died.".
+  // Server: tells the owner "You Died." as an information line of the object's chat.
   void OnDeath() override;
-  // Owner's client: a line of information for the user (the log, until a chat shows it).
-  void ShowInfoLine(const std::string& text);
 
   // ---- commands (called on the owner's client; the bodies run on the server) ----
   void CmdRespawn() { Remote::Send<&Player::DoRespawn>(*this); }
@@ -206,8 +204,7 @@ class Player : public Entity {
               PackedIntCodec>,
       Command<"Player.CmdCraftingItemsMerge", &Player::DoCraftingItemsMerge, kChannelUnreliable, PackedIntCodec,
               PackedIntCodec>,
-      Command<"Player.CmdCraft", &Player::DoCraft, kChannelUnreliable, PackedIntCodec>,
-      TargetRpc<"Player.TargetInfoLine", &Player::ShowInfoLine, kChannelReliable, StringCodec>>;
+      Command<"Player.CmdCraft", &Player::DoCraft, kChannelUnreliable, PackedIntCodec>>;
   const RemoteMethodTable* RemoteMethods() const override { return Remote::Table(); }
 
  protected:

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/chat/Chat.h"
 #include "game/entities/ItemDrop.h"
 #include "game/session/NetworkDestroyAfter.h"
 #include "game/entities/FirstPersonControllerImproved.h"
@@ -88,6 +89,9 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   sphere.radius = authored.value("pickupRadius", 0.9f);
   sphere.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
   pickup.AddComponent<PlayerPickup>(player, glm::vec3(0.0f));
+  // Last of the object's networked components: it has no state, and the others keep their places.
+  auto& chat = object.AddComponent<Chat>();
+  if (authored.contains("chat")) chat.maxLength = authored.at("chat").value("maxLength", chat.maxLength);
 }
 
 // A block of the world, read from its authored values once: thousands are made per second while

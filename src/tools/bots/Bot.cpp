@@ -1,5 +1,7 @@
 #include "Bot.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <enet/enet.h>
@@ -14,6 +16,8 @@
 #include "MineScenario.h"
 #include "SinkScenario.h"
 #include "WalkScenario.h"
+#include "game/chat/Chat.h"
+#include "game/chat/MessageInfo.h"
 #include "game/entities/Player.h"
 #include "game/world/WorldRegistry.h"
 
@@ -22,6 +26,9 @@ namespace vox {
 NetworkManagerSandbox& Bot::Session() const { return *Object().GetComponent<NetworkManagerSandbox>(); }
 
 namespace {
+
+// Seconds between two lines of the chat scenario: every few seconds, not in step with the others.
+double ChatPause(std::mt19937& random) { return std::uniform_real_distribution<double>(2.0, 5.0)(random); }
 
 nlohmann::ordered_json SlotJson(const Item& item) {
   if (!item.valid) return nullptr;
@@ -51,6 +58,8 @@ void Bot::OnObjectSpawned(NetworkIdentity& identity) {
     return;
   }
   output_.Event(index_, "observed", {{"netId", identity.netId}, {"name", identity.Object().name}, {"kind", "player"}});
+  const std::string name = identity.Object().name.str();
+  if (std::find(seenNames_.begin(), seenNames_.end(), name) == seenNames_.end()) seenNames_.push_back(name);
 }
 
 void Bot::OnObjectDestroyed(NetworkIdentity& identity) {
@@ -78,9 +87,14 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
   WatchList(player, "inventory", player.inventory());
   WatchList(player, "equipment", player.equipment());
   WatchList(player, "craftingItems", player.craftingItems());
+  for (const MessageInfo& line : std::exchange(linesBeforeSpawn_, {})) AddMessage(line);
   nextAction_ = output_.SecondsSinceStart() + 0.25;
   nextVoxelsReport_ = output_.SecondsSinceStart() + 1.0;
   world_ = MakeWorldScenario(player);
+  if (!say_.empty()) {
+    if (auto* chat = player.Object().GetComponent<Chat>()) chat->OnSubmit(say_);
+  }
+  if (scenario_ == Scenario::Chat) nextAction_ = output_.SecondsSinceStart() + ChatPause(random_);
 }
 
 std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
@@ -140,9 +154,47 @@ void Bot::Update() {
   if (player_ == nullptr || done_ || leaveStart_) return;
   ReportVoxels(now);
   if (world_) world_->Update(GetScene().clock.time, static_cast<float>(GetScene().clock.deltaTime));
-  if (scenario_ != Scenario::Inventory || now < nextAction_) return;
-  nextAction_ = now + 0.25;
-  RandomInventoryAction(*player_);
+  if (now < nextAction_) return;
+  if (scenario_ == Scenario::Inventory) {
+    nextAction_ = now + 0.25;
+    RandomInventoryAction(*player_);
+  } else if (scenario_ == Scenario::Chat) {
+    nextAction_ = now + ChatPause(random_);
+    RandomChatLine(*player_);
+  }
+}
+
+void Bot::RandomChatLine(Player& player) {
+  auto* chat = player.Object().GetComponent<Chat>();
+  if (chat == nullptr) return;
+  static constexpr const char* kLines[] = {
+      "hello", "anyone around?", "found some stone over here", "nice view from up here",
+      "need wood, anyone?", "watch out for the water", "brb", "where is everyone going?",
+  };
+  const std::string line = kLines[std::uniform_int_distribution<size_t>(0, std::size(kLines) - 1)(random_)];
+  if (!seenNames_.empty() && std::uniform_int_distribution<int>(0, 3)(random_) == 0) {
+    const std::string& to = seenNames_[std::uniform_int_distribution<size_t>(0, seenNames_.size() - 1)(random_)];
+    chat->OnSubmit(chat->WhisperPrefix(to) + line);
+    return;
+  }
+  chat->OnSubmit(line);
+}
+
+void Bot::AddMessage(const MessageInfo& message) {
+  // The welcome lines come as the player object becomes the local player's, before the spawn is
+  // reported: they follow the "spawned" event.
+  if (player_ == nullptr) {
+    linesBeforeSpawn_.push_back(message);
+    return;
+  }
+  const char* channel = "info";
+  switch (message.kind) {
+    case ChatLineKind::Local: channel = "local"; break;
+    case ChatLineKind::WhisperFrom: channel = "whisper_from"; break;
+    case ChatLineKind::WhisperTo: channel = "whisper_to"; break;
+    case ChatLineKind::Info: channel = "info"; break;
+  }
+  output_.Event(index_, "chat", {{"channel", channel}, {"sender", message.sender}, {"text", message.message}});
 }
 
 void Bot::RandomInventoryAction(Player& player) {

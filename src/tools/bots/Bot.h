@@ -18,6 +18,8 @@
 #include "WorldScenario.h"
 #include "engine/core/Scene.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/chat/ChatView.h"
+#include "game/chat/MessageInfo.h"
 #include "game/data/SyncListItem.h"
 #include "game/session/SessionListener.h"
 
@@ -25,12 +27,16 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Crack, Hostile };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Crack, Hostile, Chat };
 
 class NetworkIdentity;
 class Player;
 
-class Bot : public Component, public SessionListener {
+// Every line the bot's chat window would show is printed as a "chat" event: "channel" (local,
+// whisper_from, whisper_to or info; the welcome lines are info whatever they look like), "sender"
+// (the line's name part: the sender, the receiver of a whisper sent, empty for info) and "text"
+// (the message alone).
+class Bot : public Component, public SessionListener, public ChatView {
  public:
   // `crack`: what the crack scenario does (unused by the others).
   Bot(int index, Scenario scenario, BotOutput& output, CrackOrders crack = {})
@@ -48,6 +54,10 @@ class Bot : public Component, public SessionListener {
   void OnSessionPopup(const std::string& text, bool causesDisconnect) override;
   void OnSessionDisconnected() override;
   void OnSessionConnectFailed(const std::string& reason) override;
+
+  void AddMessage(const MessageInfo& message) override;
+  // A line typed into the chat once the bot's player has spawned (a whisper too: "/w Bea psst").
+  void SetSay(std::string text) { say_ = std::move(text); }
 
   // Graceful end: asks the server to close and waits (polling) for the acknowledgement; a bot
   // that is still connecting just stops.
@@ -77,6 +87,8 @@ class Bot : public Component, public SessionListener {
   void ReportSpawned(NetworkIdentity& identity, Player& player);
   void WatchList(Player& player, const char* listName, SyncListItem& list);
   void RandomInventoryAction(Player& player);
+  // Chat scenario: a random local line, or now and then a whisper to a player it has seen.
+  void RandomChatLine(Player& player);
   void SampleTraffic();
   void ReportVoxels(double now);
   std::unique_ptr<WorldScenario> MakeWorldScenario(Player& player);
@@ -109,6 +121,9 @@ class Bot : public Component, public SessionListener {
   uint64_t earlierBytesIn_ = 0;  // of the connections before a reconnect
   uint64_t earlierBytesOut_ = 0;
   std::mt19937 random_;
+  std::string say_;
+  std::vector<std::string> seenNames_;  // players observed, for whispers
+  std::vector<MessageInfo> linesBeforeSpawn_;
 };
 
 }  // namespace vox

@@ -1,0 +1,32 @@
+#pragma once
+// Draws the chat window: a translucent panel at the bottom left of the screen with the lines (the
+// name part of each in bold, the text after it plain, in the line's colour), scrolled to the
+// newest, and under them the input field and the send button. It sits on the chat's panel
+// object, so it draws exactly while the panel is shown.
+#include "engine/gui/GuiComponent.h"
+
+namespace vox {
+
+class Scene;
+class UIChat;
+
+class UIChatWindow : public GuiComponent {
+ public:
+  UIChat* chat = nullptr;
+
+  void OnGui() override;
+
+ private:
+  void DrawLines();
+  void DrawInputRow();
+
+  bool wasFocused_ = false;
+  bool caretToEnd_ = false;
+  float linesHeight_ = 0.0f;
+};
+
+// Builds the chat window into a scene: a UIChat on its own object, with a child panel object that
+// carries its UIChatWindow, hidden until there is a local player.
+UIChat& CreateChatWindow(Scene& scene);
+
+}  // namespace vox
