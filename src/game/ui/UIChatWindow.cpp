@@ -1,5 +1,7 @@
 #include "game/ui/UIChatWindow.h"
 
+#include "game/ui/BottomBar.h"
+
 #include <algorithm>
 
 #include <imgui.h>
@@ -19,6 +21,7 @@ constexpr float kMargin = 12.0f;
 // clear of the crosshair in the middle, on a small window too.
 constexpr float kMaxWidth = 460.0f;
 constexpr float kMinWidth = 160.0f;
+constexpr float kBesideBarWidth = 340.0f;  // narrower beside the toolbar would wrap most lines
 constexpr float kMaxLinesHeight = 190.0f;
 constexpr float kMinLinesHeight = 56.0f;
 const ImVec4 kPanelColor(0.05f, 0.06f, 0.09f, 0.55f);
@@ -41,9 +44,18 @@ void CaretToEndOfLastField() {
 void UIChatWindow::OnGui() {
   if (chat == nullptr) return;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  const ImVec2 corner(viewport->WorkPos.x + kMargin, viewport->WorkPos.y + viewport->WorkSize.y - kMargin);
+  ImVec2 corner(viewport->WorkPos.x + kMargin, viewport->WorkPos.y + viewport->WorkSize.y - kMargin);
+  float width = std::clamp(viewport->WorkSize.x * 0.36f, kMinWidth, kMaxWidth);
+  // Beside the toolbar where a readable width fits, else above it.
+  if (const BottomBar& bar = BottomBar::Of(GetScene()); bar.Shown() && corner.x + width + kMargin > bar.min.x) {
+    const float room = bar.min.x - kMargin - corner.x;
+    if (room >= kBesideBarWidth) {
+      width = room;
+    } else {
+      corner.y = std::min(corner.y, bar.min.y - kMargin);
+    }
+  }
   ImGui::SetNextWindowPos(corner, ImGuiCond_Always, ImVec2(0.0f, 1.0f));
-  const float width = std::clamp(viewport->WorkSize.x * 0.36f, kMinWidth, kMaxWidth);
   ImGui::SetNextWindowSize(ImVec2(width, 0.0f), ImGuiCond_Always);
   linesHeight_ = std::clamp(viewport->WorkSize.y * 0.2f, kMinLinesHeight, kMaxLinesHeight);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, kPanelColor);

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "game/common/Utils.h"
+#include "game/ui/BottomBar.h"
 #include "game/entities/LocalPlayer.h"
 #include "game/ui/UIDragAndDropHandling.h"
 #include "game/ui/UIDragAndDropable.h"
@@ -71,7 +72,9 @@ void UIToolbarWindow::OnGui() {
   const float step = slotSize + kSlotSpacing;
   const ImVec2 padding(2.0f + 2.0f * static_cast<float>(scale), 2.0f + 2.0f * static_cast<float>(scale));
   const ImVec2 size(static_cast<float>(slots.size()) * step - kSlotSpacing + 2.0f * padding.x, slotSize + 2.0f * padding.y);
-  ImGui::SetNextWindowPos(ImVec2((screen.x - size.x) * 0.5f, screen.y - size.y - 4.0f * static_cast<float>(scale)), ImGuiCond_Always);
+  const ImVec2 topLeft((screen.x - size.x) * 0.5f, screen.y - size.y - 4.0f * static_cast<float>(scale));
+  BottomBar::Of(GetScene()).Drawn(topLeft, size);
+  ImGui::SetNextWindowPos(topLeft, ImGuiCond_Always);
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
