@@ -21,7 +21,7 @@ constexpr float kMargin = 12.0f;
 // clear of the crosshair in the middle, on a small window too.
 constexpr float kMaxWidth = 460.0f;
 constexpr float kMinWidth = 160.0f;
-constexpr float kBesideBarWidth = 340.0f;  // narrower beside the toolbar would wrap most lines
+constexpr float kBesideBarWidth = 420.0f;  // narrower beside the toolbar would wrap most lines
 constexpr float kMaxLinesHeight = 190.0f;
 constexpr float kMinLinesHeight = 56.0f;
 const ImVec4 kPanelColor(0.05f, 0.06f, 0.09f, 0.55f);
