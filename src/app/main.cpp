@@ -15,6 +15,7 @@
 #include "WindowedApp.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Tuning.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Headless.h"
@@ -134,9 +135,17 @@ int main(int argc, char** argv) {
     return Fail(error.what());
   }
 
-  if (options.mode == StartMode::Dedicated) return vox::RunDedicatedServer(options, tuning, false);
-  if (headless || !vox::HasDisplayEnvironment()) return vox::RunDedicatedServer(options, tuning, true);
-  if (std::optional<int> code = vox::RunWindowed(options, tuning)) return *code;
-  // A display was named but no window could be opened.
-  return vox::RunDedicatedServer(options, tuning, true);
+  // A broken file of the game's own data (assets/) is read when the game starts: it ends the program
+  // with its name and fault, not with an abort.
+  try {
+    if (options.mode == StartMode::Dedicated) return vox::RunDedicatedServer(options, tuning, false);
+    if (headless || !vox::HasDisplayEnvironment()) return vox::RunDedicatedServer(options, tuning, true);
+    if (std::optional<int> code = vox::RunWindowed(options, tuning)) return *code;
+    // A display was named but no window could be opened.
+    return vox::RunDedicatedServer(options, tuning, true);
+  } catch (const vox::AssetError& error) {
+    return Fail(error.what());
+  } catch (const vox::TemplateError& error) {
+    return Fail(error.what());
+  }
 }

@@ -22,6 +22,7 @@ class TestWindow : public GuiComponent {
   UIWindow* bar = nullptr;
   int drags = 0;
   int closes = 0;
+  int* closesSeen = nullptr;  // outlives the window, which a close may destroy
   float draggedX = 0.0f;
 
   void OnGui() override {
@@ -45,6 +46,7 @@ class TestWindow : public GuiComponent {
     }
     if (name == "OnWindowClose") {
       ++closes;
+      if (closesSeen != nullptr) ++*closesSeen;
       return true;
     }
     return GuiComponent::CallHandler(name, args);
@@ -117,15 +119,18 @@ TEST_F(UIWindowTest, TheCloseButtonClosesAsTheWindowAsks) {
       {UIWindow::CloseOption::DeactivateWindow, false, false},
       {UIWindow::CloseOption::DestroyWindow, false, true},
   };
+  int closes = 0;
+  drawing->closesSeen = &closes;
   for (const Case& c : cases) {
     windowObject.SetActive(true);
     harness.Frame();
     bar->onClose = c.option;
-    const int closesBefore = drawing->closes;
+    const int closesBefore = closes;
     harness.Click(bar->closeButton.rect);
-    EXPECT_EQ(drawing->closes, closesBefore + 1) << static_cast<int>(c.option);
+    EXPECT_EQ(closes, closesBefore + 1) << static_cast<int>(c.option);
     if (c.destroyedAfter) {
-      EXPECT_TRUE(windowObject.IsDestroyed());
+      // The click's frames have ended: the window went at the end of its frame, memory and all.
+      EXPECT_EQ(scene.Find("Window"), nullptr);
       break;  // gone for good: the last case
     }
     EXPECT_EQ(windowObject.ActiveInHierarchy(), c.activeAfter) << static_cast<int>(c.option);
