@@ -20,6 +20,7 @@
 #include "support/Process.h"
 #include "ui/PrivateXServer.h"
 #include "ui/UdpPort.h"
+#include "ui/XdotoolSession.h"
 
 namespace vox {
 namespace {
@@ -72,35 +73,18 @@ class WindowInputTest : public ::testing::TestWithParam<Case> {
     std::filesystem::create_directories(dir_);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    hands_.emplace(*xdotool_, dir_);
   }
 
-  // Runs xdotool on the test's display; its output, nullopt when it failed or hung.
-  std::optional<std::string> Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {xdotool_->string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    test::Process run(argv, dir_, "xdotool-" + std::to_string(++xdotoolRuns_));
-    const std::optional<int> code = run.Wait(10s);
-    if (code != std::optional<int>(0)) {
-      ADD_FAILURE() << "xdotool " << testing::PrintToString(args) << " failed: " << run.Stderr();
-      return std::nullopt;
-    }
-    return run.Stdout();
-  }
-
-  // The first window id xdotool printed.
-  static std::string FirstWord(const std::string& text) {
-    std::istringstream words(text);
-    std::string word;
-    words >> word;
-    return word;
-  }
+  std::optional<std::string> Xdotool(const std::vector<std::string>& args) { return hands_->Run(args); }
+  static std::string FirstWord(const std::string& text) { return test::XdotoolSession::FirstWord(text); }
 
   std::optional<CharacterRecord> Saved() const { return Database(dir_ / "data").LoadCharacter(kName); }
 
   std::optional<std::filesystem::path> xvfb_;
   std::optional<std::filesystem::path> xdotool_;
   std::filesystem::path dir_;
-  int xdotoolRuns_ = 0;
+  std::optional<test::XdotoolSession> hands_;
 };
 
 TEST_P(WindowInputTest, TheCharacterGoesWhereTheHandsSendIt) {

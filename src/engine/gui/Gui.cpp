@@ -7,6 +7,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
+#include <SDL.h>
 
 #include "engine/gui/GuiTextures.h"
 #include "engine/gui/UIPointerArea.h"
@@ -113,6 +114,7 @@ bool Gui::InitWindowed(SdlWindow& window, std::string& error, const GuiFontConfi
     return false;
   }
   platformStarted_ = true;
+  sdlWindow_ = window.Handle();
   if (!ImGui_ImplOpenGL3_Init(window.IsGles() ? "#version 300 es" : "#version 330 core")) {
     error = "the ImGui OpenGL 3 backend cannot start";
     ImGui_ImplSDL2_Shutdown();
@@ -138,6 +140,7 @@ void Gui::Shutdown() {
   if (platformStarted_) ImGui_ImplSDL2_Shutdown();
   rendererStarted_ = false;
   platformStarted_ = false;
+  sdlWindow_ = nullptr;
   DestroyContext();
   initialised_ = false;
   headless_ = false;
@@ -145,6 +148,18 @@ void Gui::Shutdown() {
 }
 
 bool Gui::WantsTextInput() const { return initialised_ && ImGui::GetIO().WantTextInput; }
+
+void Gui::FollowWindowPointer() {
+  // The backend reads the pointer from SDL's global state, which can lag behind the window's own
+  // motion events (it stays put under Xvfb driven through XTest, so hovering and dragging saw a
+  // stale place): the window's state follows every event. Not while the game holds the pointer
+  // (relative mode), when the gui has no pointer to follow.
+  if (sdlWindow_ == nullptr || SDL_GetMouseFocus() != sdlWindow_ || SDL_GetRelativeMouseMode() == SDL_TRUE) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
 
 bool Gui::WantsMouse() const { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
 
@@ -163,6 +178,7 @@ void Gui::BeginFrame(double deltaSeconds) {
   if (rendererStarted_) ImGui_ImplOpenGL3_NewFrame();
   if (platformStarted_) {
     ImGui_ImplSDL2_NewFrame();
+    FollowWindowPointer();
   } else {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));

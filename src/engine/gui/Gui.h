@@ -14,6 +14,7 @@
 #include <string>
 
 struct ImFont;
+struct SDL_Window;
 union SDL_Event;
 
 namespace vox {
@@ -73,6 +74,8 @@ class Gui {
 
  private:
   bool CreateContext(std::string& error, const GuiFontConfig& fonts);
+  // Windowed: the pointer's place from the window's own state.
+  void FollowWindowPointer();
   void DestroyContext();
 
   bool initialised_ = false;
@@ -82,6 +85,7 @@ class Gui {
   bool inFrame_ = false;
   bool textInputFocused_ = false;
   double lastSubmitSeconds_ = 0.0;
+  SDL_Window* sdlWindow_ = nullptr;
   int width_ = 0;
   int height_ = 0;
 };
