@@ -15,25 +15,9 @@ interval=10.0
 port=$(( 20000 + RANDOM % 20000 ))
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-pin() { if [ -n "$1" ]; then echo "taskset -c $1"; fi; }
 
-ulimit -n 4096 2>/dev/null || true
-$(pin "${SERVER_CPUS:-}") "$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level info \
-  --set "tickStatsInterval=$interval" 2> "$data/server.log" &
-server=$!
-sleep 1
-
-code=0
-$(pin "${BOTS_CPUS:-}") "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$bots" --name chat --scenario chat \
-  --duration "$duration" > "$data/bots.jsonl" 2> "$data/bots.err" || code=$?
-kill -TERM "$server"
-wait "$server"
-
-echo "bots exit code: $code; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-tail -n 1 "$data/bots.jsonl"
-echo "server tick (frame work, per ${interval} s):"
-grep -o 'tick: .*' "$data/server.log" || true
-grep -o 'tick: .*' "$data/server.log" | awk -v n="$bots" -f "$(dirname "$0")/tick_stats.awk"
+source "$(dirname "$0")/scenario_load.sh"
+scenario_load chat chat
 # A bot hears its own local lines back and sees its own whispers as "whisper_to": those count
 # the lines sent; every "local" and "whisper_from" line counts as one received.
 awk -v d="$duration" -v n="$bots" '

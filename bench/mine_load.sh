@@ -15,23 +15,8 @@ port=$(( 20000 + RANDOM % 20000 ))
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-ulimit -n 4096 2>/dev/null || true
-"$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level info \
-  --set "tickStatsInterval=$interval" 2> "$data/server.log" &
-server=$!
-sleep 1
-
-code=0
-"$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$bots" --name mine --scenario mine \
-  --duration "$duration" > "$data/bots.jsonl" 2> "$data/bots.err" || code=$?
-kill -TERM "$server"
-wait "$server"
-
-echo "bots exit code: $code; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-tail -n 1 "$data/bots.jsonl"
-echo "server tick (frame work, per ${interval} s):"
-grep -o 'tick: .*' "$data/server.log" || true
-grep -o 'tick: .*' "$data/server.log" | awk -v n="$bots" -f "$(dirname "$0")/tick_stats.awk"
+source "$(dirname "$0")/scenario_load.sh"
+scenario_load mine mine
 # A voxel hit by several bots is reported by each of them: the distinct cells are the voxels broken.
 awk -v d="$duration" '
   /"event":"mined"/ {
