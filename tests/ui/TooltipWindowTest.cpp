@@ -52,7 +52,7 @@ TEST(TooltipWindowTest, ThePointerRestingOnASlotShowsItsTooltip) {
   ASSERT_TRUE(hands.Run({"windowfocus", "--sync", window}));
   // The middle of the first inventory slot (a health potion) of the open inventory at 1280 x 720.
   constexpr int kSlotX = 435;
-  constexpr int kSlotY = 221;
+  constexpr int kSlotY = 241;
   ASSERT_TRUE(hands.Run({"mousemove", "--sync", "--window", window, std::to_string(kSlotX), std::to_string(kSlotY)}));
   ASSERT_EQ(voxsand.Wait(60s), std::optional<int>(0)) << voxsand.Stderr();
 

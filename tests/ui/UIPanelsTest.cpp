@@ -16,6 +16,8 @@
 #include "game/ui/UIDragAndDropHandling.h"
 #include "game/ui/UIDragAndDropable.h"
 #include "game/ui/UIInventory.h"
+#include "game/ui/UIInventoryWindow.h"
+#include "game/ui/UIWindow.h"
 #include "game/ui/UIInventoryObjects.h"
 #include "game/ui/UIInventorySlots.h"
 #include "game/ui/UIShowToolTip.h"
@@ -299,6 +301,23 @@ TEST_F(UIPanelsTest, TheHotKeyTogglesThePanelFreesTheLookAndWaitsForTextFields) 
   input.SetTextInputActive(false);
   press();
   EXPECT_TRUE(panels_.inventory->IsOpen());
+}
+
+// The inventory is a window: its title bar drags it (the slots go with it) and its button closes
+// the panel, as the hot key does.
+TEST_F(UIPanelsTest, TheTitleBarMovesTheInventoryAndItsButtonClosesIt) {
+  UIInventoryWindow* window = panels_.inventory->panel->GetComponent<UIInventoryWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->titleBar, nullptr);
+  const UIRect bar = window->titleBar->barRect;
+  ASSERT_FALSE(bar.Empty());
+  const float slotX = SlotOf("InventorySlot", 0).area.rect.x;
+  DragBetween(bar.x + 40.0f, bar.CenterY(), bar.x + 40.0f - 100.0f, bar.CenterY() + 30.0f);
+  EXPECT_NEAR(SlotOf("InventorySlot", 0).area.rect.x, slotX - 100.0f, 1.0f) << "the slots moved with it";
+  ASSERT_TRUE(panels_.inventory->IsOpen());
+  harness_->Click(window->titleBar->closeButton.rect);
+  PumpFor(1);
+  EXPECT_FALSE(panels_.inventory->IsOpen());
 }
 
 TEST_F(UIPanelsTest, SlotsShowAmountsCategoriesAndTheFirstCraftableRecipe) {

@@ -6,6 +6,9 @@
 #include "game/ui/UIInventory.h"
 #include "game/ui/UIInventorySlots.h"
 #include "game/ui/UIInventoryWindow.h"
+#include "game/ui/UIKeepInScreen.h"
+#include "game/ui/UIWindow.h"
+#include "game/ui/UIPlacement.h"
 #include "game/ui/UIShowToolTip.h"
 #include "game/ui/UIToolbar.h"
 
@@ -105,7 +108,16 @@ PanelObjects CreatePanels(Scene& scene) {
   GameObject& panel = MakeChild(inventoryObject, "InventoryPanel");
   auto& inventory = inventoryObject.AddComponent<UIInventory>();
   inventory.panel = &panel;
-  panel.AddComponent<UIInventoryWindow>().inventory = &inventory;
+  // A window a person can move by its title bar and close with its button (closing it closes the
+  // panel: the panel is open exactly while active), kept on the screen.
+  panel.AddComponent<UIPlacement>();
+  auto& window = panel.AddComponent<UIInventoryWindow>();
+  window.inventory = &inventory;
+  auto& titleBar = MakeChild(panel, "TitleBar").AddComponent<UIWindow>();
+  titleBar.title = "Inventory";
+  titleBar.onClose = UIWindow::CloseOption::DeactivateWindow;
+  window.titleBar = &titleBar;
+  panel.AddComponent<UIKeepInScreen>();
   inventory.inventorySlotTemplate = MakeInventorySlot;
   inventory.inventoryContent = &MakeChild(panel, "InventoryContent");
   inventory.equipmentSlotTemplate = MakeEquipmentSlot;

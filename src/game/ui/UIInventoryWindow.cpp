@@ -10,6 +10,8 @@
 #include "game/ui/UIInventory.h"
 #include "game/ui/UIInventorySlots.h"
 #include "game/ui/UISlotView.h"
+#include "game/ui/UIPlacement.h"
+#include "game/ui/UIWindow.h"
 
 namespace vox {
 
@@ -17,6 +19,7 @@ namespace {
 constexpr float kStep = kSlotSize + kSlotSpacing;
 constexpr float kSectionGap = 28.0f;
 constexpr float kHeadingHeight = 30.0f;
+constexpr float kBarGap = 10.0f;  // between the title bar and the headings
 
 float GridWidth(int columns) { return columns * kStep - kSlotSpacing; }
 float GridHeight(size_t count, int columns) {
@@ -61,10 +64,27 @@ void UIInventoryWindow::OnGui() {
                                                   GridHeight(equipmentCount, equipmentColumns),
                                                   GridHeight(craftingCount, craftingColumns), kSlotSize});
   const ImVec2 padding(22.0f, 18.0f);
-  const ImVec2 size(width + 2.0f * padding.x, height + 2.0f * padding.y);
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  const ImVec2 centre = viewport->GetCenter();
-  ImGui::SetNextWindowPos(ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f - 30.0f), ImGuiCond_Always);
+  const ImVec2 contentSize(width + 2.0f * padding.x, height + 2.0f * padding.y);
+  const float barHeight = titleBar != nullptr ? ImGui::GetFrameHeight() + kBarGap : 0.0f;
+  const ImVec2 size(contentSize.x, contentSize.y + barHeight);
+  ImVec2 corner;
+  if (auto* placement = Object().GetComponent<UIPlacement>()) {
+    UIRect& rect = placement->rect;
+    if (centre_) {
+      const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
+      rect.x = centre.x - size.x * 0.5f;
+      rect.y = centre.y - size.y * 0.5f - 30.0f;
+      // Settled once the slots are there (the first frames may come before the player's lists).
+      centre_ = inventoryCount == 0;
+    }
+    rect.width = size.x;
+    rect.height = size.y;
+    corner = ImVec2(rect.x, rect.y);
+  } else {
+    const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
+    corner = ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f - 30.0f);
+  }
+  ImGui::SetNextWindowPos(corner, ImGuiCond_Always);
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
@@ -73,6 +93,10 @@ void UIInventoryWindow::OnGui() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse;
   if (ImGui::Begin("##inventory", nullptr, flags)) {
+    if (titleBar != nullptr) {
+      titleBar->DrawTitleBar();
+      ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, ImGui::GetItemRectMax().y + kBarGap));
+    }
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     float x = origin.x;
     const float slotsY = origin.y + kHeadingHeight;
