@@ -319,12 +319,14 @@ TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
   }
   EXPECT_GE(crackedFaces, 1) << "neither kept voxel shows a crack:" << figures.str();
 
-  // Away from the two faces (and a pixel or two around them) the views are the same, but for the
-  // edge of the bot's figure.
+  // Away from the two faces (and a pixel or two around them) the views are the same. The bot
+  // stands to the right of the host (it starts a step to its right), at the view's right edge, and
+  // where its walk ends differs by a hair between runs: that strip is left out.
+  const int figureStrip = kViewWidth * 4 / 5;
   int changedElsewhere = 0;
   std::pair<int, int> firstChange{-1, -1};
   for (int y = 0; y < kViewHeight; ++y) {
-    for (int x = 0; x < kViewWidth; ++x) {
+    for (int x = 0; x < figureStrip; ++x) {
       bool nearFace = false;
       for (int dy = -2; dy <= 2 && !nearFace; ++dy) {
         for (int dx = -2; dx <= 2 && !nearFace; ++dx) nearFace = faces.count({x + dx, y + dy}) != 0;
@@ -334,9 +336,7 @@ TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
       }
     }
   }
-  // The bot's figure stands in view in both runs, but where a walk ends differs by a hair between
-  // runs: that is the little allowed to change.
-  EXPECT_LT(changedElsewhere, kViewWidth * kViewHeight / 50)
+  EXPECT_EQ(changedElsewhere, 0)
       << "the view changed away from the kept voxels, first at " << firstChange.first << "," << firstChange.second;
 }
 
