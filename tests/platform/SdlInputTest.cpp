@@ -73,6 +73,20 @@ TEST_F(SdlInputTest, AButtonIsHeldWhileAnyOfItsControlsIs) {
   EXPECT_TRUE(input.GetButtonUp("Jump"));
 }
 
+// A tap quicker than a frame (down and up between two polls) is still that frame's press and
+// release, and the next frame has neither.
+TEST_F(SdlInputTest, ATapInsideOneFrameIsStillAPress) {
+  input.EndFrame();
+  Feed(KeyEvent(SDLK_SPACE, true));
+  Feed(KeyEvent(SDLK_SPACE, false));
+  EXPECT_FALSE(input.GetButton("Jump"));
+  EXPECT_TRUE(input.GetButtonDown("Jump"));
+  EXPECT_TRUE(input.GetButtonUp("Jump"));
+  input.EndFrame();
+  EXPECT_FALSE(input.GetButtonDown("Jump"));
+  EXPECT_FALSE(input.GetButtonUp("Jump"));
+}
+
 TEST_F(SdlInputTest, KeyRepeatsAreNotPresses) {
   Feed(KeyEvent(SDLK_SPACE, true));
   Feed(KeyEvent(SDLK_SPACE, false));

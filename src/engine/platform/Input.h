@@ -4,13 +4,15 @@
 // its script. The game never looks at devices, so a bot runs the same client code as a person.
 //
 // One per scene (Scene::Service). GetButtonDown is true in the frame a button went from up to
-// down: the state of the frame before is kept at the end of each frame (a Render-phase hook).
+// down (also when it went up again before the frame's end): the state of the frame before is kept
+// at the end of each frame (a Render-phase hook).
 //
 // It also holds whether the application has the input focus, as the platform last reported it
 // (true until a first report). Each report counts, so a reader that polls once a frame can tell
 // that a report came even when the state it reports is the one it already had.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Scene.h"
 
@@ -20,12 +22,24 @@ class Input {
  public:
   static Input& Of(Scene& scene);
 
-  void SetButton(const std::string& name, bool held) { held_[name] = held; }
+  // A press and its release inside one frame (a quick tap between two polls) still count as the
+  // frame's press and release: GetButtonDown and GetButtonUp see what happened, not just where
+  // the button ended.
+  void SetButton(const std::string& name, bool held) {
+    const bool was = Held(held_, name);
+    if (held && !was) pressed_.insert(name);
+    if (!held && was) released_.insert(name);
+    held_[name] = held;
+  }
   void SetAxis(const std::string& name, float value) { axes_[name] = value; }
 
   bool GetButton(const std::string& name) const { return Held(held_, name); }
-  bool GetButtonDown(const std::string& name) const { return Held(held_, name) && !Held(before_, name); }
-  bool GetButtonUp(const std::string& name) const { return !Held(held_, name) && Held(before_, name); }
+  bool GetButtonDown(const std::string& name) const {
+    return pressed_.contains(name) || (Held(held_, name) && !Held(before_, name));
+  }
+  bool GetButtonUp(const std::string& name) const {
+    return released_.contains(name) || (!Held(held_, name) && Held(before_, name));
+  }
   float GetAxis(const std::string& name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
@@ -49,7 +63,11 @@ class Input {
   bool TextInputActive() const { return textInputActive_; }
 
   // Ends the frame: what is held now is "before" for the next one.
-  void EndFrame() { before_ = held_; }
+  void EndFrame() {
+    before_ = held_;
+    pressed_.clear();
+    released_.clear();
+  }
 
  private:
   static bool Held(const std::unordered_map<std::string, bool>& map, const std::string& name) {
@@ -58,6 +76,8 @@ class Input {
   }
   std::unordered_map<std::string, bool> held_;
   std::unordered_map<std::string, bool> before_;
+  std::unordered_set<std::string> pressed_;   // went down during this frame
+  std::unordered_set<std::string> released_;  // went up during this frame
   std::unordered_map<std::string, float> axes_;
   bool focused_ = true;
   unsigned focusReports_ = 0;
