@@ -13,8 +13,9 @@ RenderRegistry& RenderRegistry::Of(Scene& scene) { return scene.Service<RenderRe
 bool Renderer::Visible() const {
   if (!IsActive()) return false;
   for (const GameObject* above = Object().Parent(); above != nullptr; above = above->Parent()) {
-    for (const Renderer* renderer : above->GetComponents<Renderer>()) {
-      if (!renderer->Enabled()) return false;
+    for (const Component* component : above->Components()) {
+      const auto* renderer = dynamic_cast<const Renderer*>(component);
+      if (renderer != nullptr && !renderer->Enabled()) return false;
     }
   }
   return true;
