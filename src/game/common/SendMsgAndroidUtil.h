@@ -12,6 +12,8 @@ class SendMsgAndroidUtil {
  public:
   // "Click" followed by the button's name: a screen shown or a button pressed.
   static void ClickSelectBtn(std::string_view btnName) { Send(std::string("Click").append(btnName)); }
+  // "OpenSetting" or "CloseSetting": the settings were opened or closed.
+  static void ClickOpenSettingBtn(bool isOpen) { Send(isOpen ? "OpenSetting" : "CloseSetting"); }
   static void Send(std::string_view message) { spdlog::debug("android bridge: {}", message); }
 };
 

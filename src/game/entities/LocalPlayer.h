@@ -18,4 +18,12 @@ inline Player* ClientLocalPlayer(Scene& scene) {
   return identity->Object().GetComponent<Player>();
 }
 
+// The object that the phone shell's height buttons and its ad handler move: the local player's own
+// object, found through the client rather than by name, since that object carries its character's
+// name (which chat and name tags show). nullptr while there is no local player.
+inline GameObject* ScenePlayerObject(Scene& scene) {
+  Player* player = ClientLocalPlayer(scene);
+  return player != nullptr ? &player->Object() : nullptr;
+}
+
 }  // namespace vox
