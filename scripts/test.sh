@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a Release tree and runs every test, then builds a second tree
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there too.
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there too, then builds
+# the phone configuration and runs its bridge, touch and GLES tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,10 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=
   -DVOXSAND_SANITIZE=ON -DVOXSAND_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Phone build (OpenGL ES only, touch controls, Android bridge) and its tests"
+cmake -S . -B build/mobile -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOXSAND_WERROR=ON -DVOXSAND_MOBILE=ON \
+  -DVOXSAND_BENCH=OFF
+# Only the programs and the test binaries of those tests.
+cmake --build build/mobile -j "$jobs" --target voxsand voxsand-bots screenshot_tests
+ctest --test-dir build/mobile --output-on-failure -j "$jobs" -R 'Jni|Bridge|Android|Touch|Gles'

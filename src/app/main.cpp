@@ -14,6 +14,7 @@
 #include "DedicatedServer.h"
 #include "WindowedApp.h"
 #include "engine/core/Assets.h"
+#include "engine/core/BuildProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Tuning.h"
@@ -77,7 +78,9 @@ int main(int argc, char** argv) {
                  "Take the --screenshot picture this long after the world first shows (at most 20 s later)")
       ->check(CLI::Range(0.0, 3600.0))->type_name("SECONDS");
   app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WIDTHxHEIGHT");
-  app.add_flag("--gles", gles, "Draw with OpenGL ES 3.0 instead of OpenGL 3.3");
+  app.add_flag("--gles", gles,
+               vox::kPhoneBuild ? "Draw with OpenGL ES 3.0 (always, in this phone build)"
+                                : "Draw with OpenGL ES 3.0 instead of OpenGL 3.3");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BuildProfile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "support/Process.h"
@@ -137,6 +138,8 @@ class ScreenshotTest : public ::testing::Test {
 
   std::string PictureOf(const std::string& label) const { return (dir / (label + ".png")).string(); }
 
+  void ExpectTheWorldAroundTheHost(const std::string& label, const char* dialectFlag, int width, int height);
+
   std::filesystem::path dir;
 };
 
@@ -196,52 +199,47 @@ TEST_F(ScreenshotTest, ShowsTheLoginPanelOverTheClearColour) {
 }
 
 // A host logs in and, a moment after the world first shows, its picture has the window's size, the
-// sky at the top, the ground filling the lower half and the crosshair in the middle, drawn through
-// desktop GL and through GLES.
-TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerInBothDialects) {
+// sky at the top, the ground filling the lower half and the crosshair in the middle.
+void ScreenshotTest::ExpectTheWorldAroundTheHost(const std::string& label, const char* dialectFlag, int width,
+                                                 int height) {
   // The sky colour the frame is cleared to (0.53, 0.71, 0.92), as 8-bit values.
   const uint8_t sky[3] = {135, 181, 235};
   auto isSky = [&](const uint8_t* p) {
     return std::abs(p[0] - sky[0]) <= 2 && std::abs(p[1] - sky[1]) <= 2 && std::abs(p[2] - sky[2]) <= 2;
   };
-  struct Row {
-    const char* label;
-    const char* dialectFlag;  // nullptr: desktop GL
-    int width;
-    int height;
-  };
-  const Row rows[] = {{"world-gl33", nullptr, 480, 320}, {"world-gles30", "--gles", 400, 256}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.label);
-    std::vector<std::string> args = {"--host", "--name", "Alice", "--port", std::to_string(test::UnusedUdpPort()),
-                                     "--screenshot-after", "0.5", "--window",
-                                     std::to_string(row.width) + "x" + std::to_string(row.height)};
-    if (row.dialectFlag != nullptr) args.push_back(row.dialectFlag);
-    Image image = Shoot(row.label, args);
-    ASSERT_EQ(image.width, row.width);
-    ASSERT_EQ(image.height, row.height);
+  std::vector<std::string> args = {"--host", "--name", "Alice", "--port", std::to_string(test::UnusedUdpPort()),
+                                   "--screenshot-after", "0.5", "--window",
+                                   std::to_string(width) + "x" + std::to_string(height)};
+  if (dialectFlag != nullptr) args.push_back(dialectFlag);
+  Image image = Shoot(label, args);
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
 
-    int skyAtTop = 0;
-    for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < row.width; ++x) skyAtTop += isSky(image.Pixel(x, y)) ? 1 : 0;
-    }
-    EXPECT_GT(skyAtTop, 4 * row.width * 9 / 10) << "the top rows are not the sky";
-
-    int ground = 0;
-    for (int y = row.height / 2; y < row.height; ++y) {
-      for (int x = 0; x < row.width; ++x) ground += isSky(image.Pixel(x, y)) ? 0 : 1;
-    }
-    const int lowerHalf = (row.height - row.height / 2) * row.width;
-    EXPECT_GT(ground, lowerHalf / 2) << "no ground in the lower half";
-
-    ExpectCrosshairAtTheCentre(image);
+  int skyAtTop = 0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < width; ++x) skyAtTop += isSky(image.Pixel(x, y)) ? 1 : 0;
   }
+  EXPECT_GT(skyAtTop, 4 * width * 9 / 10) << "the top rows are not the sky";
+
+  int ground = 0;
+  for (int y = height / 2; y < height; ++y) {
+    for (int x = 0; x < width; ++x) ground += isSky(image.Pixel(x, y)) ? 0 : 1;
+  }
+  const int lowerHalf = (height - height / 2) * width;
+  EXPECT_GT(ground, lowerHalf / 2) << "no ground in the lower half";
+
+  ExpectCrosshairAtTheCentre(image);
 }
 
-// A bot keeps two voxels in front of the host cracked (hitting each again before it heals, never
-// breaking one, their heals half a round apart): the host's picture shows at least one of their
-// top faces darkened by the crack, against a picture of the same view with the bot standing in the
-// same place without hitting, and nothing else in the view changed.
+TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerThroughDesktopGl) {
+  if constexpr (kPhoneBuild) GTEST_SKIP() << "the phone build draws with OpenGL ES only";
+  ExpectTheWorldAroundTheHost("world-gl33", nullptr, 480, 320);
+}
+
+TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerThroughGles) {
+  ExpectTheWorldAroundTheHost("world-gles30", "--gles", 400, 256);
+}
+
 TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
   // The world of seed 1337: the host's player starts on column (0, 0), whose top voxel is at y 27,
   // and looks along +z; the stone voxels (0, 27, 3) and (1, 27, 3) lie in the lower half of its

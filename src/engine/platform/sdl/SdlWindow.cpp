@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/BuildProfile.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -84,12 +86,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
   if (!InitVideo(error)) return false;
   videoInitialised_ = true;
 
+  // A phone has OpenGL ES only.
+  const bool gles = kPhoneBuild || config.gles;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                      config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-  const char* wanted = config.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  const char* wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -116,13 +119,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
   }
   // A driver may hand out an older context, or another kind, than asked for.
   const bool desktop = epoxy_is_desktop_gl();
-  if (desktop == config.gles || epoxy_gl_version() < (config.gles ? 30 : 33)) {
+  if (desktop == gles || epoxy_gl_version() < (gles ? 30 : 33)) {
     error = std::string(wanted) + " is not available (the driver offers " + (desktop ? "OpenGL " : "OpenGL ES ") +
             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
     Close();
     return false;
   }
-  gles_ = config.gles;
+  gles_ = gles;
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   PinLoadedLibraries();
   return true;

@@ -23,7 +23,7 @@ struct WindowConfig {
   // Off by default: the main loop paces frames itself, and a swap that waits for the display would
   // pace them a second time.
   bool vsync = false;
-  // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core.
+  // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core (always, in the phone build).
   bool gles = false;
 };
 
