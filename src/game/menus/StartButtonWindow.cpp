@@ -1,0 +1,42 @@
+#include "game/menus/StartButtonWindow.h"
+
+#include <imgui.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/gui/Gui.h"
+#include "game/menus/MenuStyle.h"
+#include "game/ui/UILogin.h"
+
+namespace vox {
+
+namespace {
+const ImU32 kVeil = IM_COL32(10, 20, 40, 70);
+constexpr float kButtonWidth = 260.0f;
+constexpr float kButtonHeight = 64.0f;
+}  // namespace
+
+void StartButtonWindow::OnGui() {
+  startButton.label = "Start";
+  startButton.onClick = [this] {
+    if (startScreen != nullptr) startScreen->SetActive(false);
+    if (login != nullptr) login->Show();
+  };
+  const bool open = BeginMenuScreen("StartButton", kMenuNoShade);
+  if (open) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImVec2 min = viewport->Pos;
+    const ImVec2 max(min.x + viewport->Size.x, min.y + viewport->Size.y);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    DrawStartLandscape(draw, min, max);
+    draw->AddRectFilled(min, max, kVeil);
+    const float centreX = (min.x + max.x) * 0.5f;
+    DrawCentredHeading(draw, "voxsand", centreX, min.y + viewport->Size.y * 0.2f, 2.0f, kMenuTitleColour);
+    ImGui::SetCursorScreenPos(ImVec2(centreX - kButtonWidth * 0.5f, min.y + viewport->Size.y * 0.55f));
+    ImGui::PushFont(GetGuiFont(GuiFont::Bold));
+    DrawMenuButton(startButton, kButtonWidth, kButtonHeight, true);
+    ImGui::PopFont();
+  }
+  ImGui::End();
+}
+
+}  // namespace vox
