@@ -26,6 +26,8 @@ void ReportSilence(const std::string& reason) {
 
 MusicPlayer::~MusicPlayer() { Close(); }
 
+bool MusicPlayer::SilenceReported() { return silenceReported.load(); }
+
 bool MusicPlayer::Open(const std::filesystem::path& track) {
   Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -34,6 +34,9 @@ class MusicPlayer {
   // Seconds into the track where it plays now (0 when silent or stopped).
   double PositionSeconds() const;
 
+  // Whether this process has said that it runs without sound.
+  static bool SilenceReported();
+
  private:
   bool subsystemStarted_ = false;
   bool deviceOpen_ = false;
