@@ -149,8 +149,8 @@ TEST_F(ArtToolTest, PicturesHaveTheTransparencyTheyAreDrawnWith) {
       {"items/stone_sword.png", 100, 230, false},
       {"ui/heart_full.png", 60, 140, false},
       {"ui/heart_empty.png", 60, 140, false},
-      {"ui/music_on.png", 120, 220, false},
-      {"ui/music_off.png", 120, 220, false},
+      {"ui/music_on.png", 100, 220, false},
+      {"ui/music_off.png", 100, 220, false},
   };
   for (const AlphaCase& c : cases) {
     const Texels texels = ReadTexels(out / c.file);

@@ -34,6 +34,15 @@ void DrawMusicButton(AudiosourceManager& audio) {
   }
 }
 
+// The music button with the switch's state beside it.
+void DrawMusicRow(AudiosourceManager& audio) {
+  DrawMusicButton(audio);
+  ImGui::SameLine(0.0f, 16.0f);
+  const ImVec2 cursor = ImGui::GetCursorScreenPos();
+  ImGui::SetCursorScreenPos(ImVec2(cursor.x, cursor.y + (kIconSize + 8.0f - ImGui::GetFontSize()) * 0.5f));
+  ImGui::TextUnformatted(audio.isMusic ? "Music: on" : "Music: off");
+}
+
 void DrawBox(ImDrawList* draw, ImVec2 min, ImVec2 max, const char* title) {
   draw->AddRectFilled(min, max, kBoxColour, 10.0f);
   draw->AddRect(min, max, kBoxBorder, 10.0f, 0, 2.0f);
@@ -68,13 +77,7 @@ void PauseMenuWindow::OnGui() {
     if (settings) {
       nextRow(kIconSize + 8.0f);
       AudiosourceManager* audio = pause->audio;
-      if (audio != nullptr) {
-        DrawMusicButton(*audio);
-        ImGui::SameLine(0.0f, 16.0f);
-        const float textY = ImGui::GetCursorScreenPos().y + (kIconSize + 8.0f - ImGui::GetFontSize()) * 0.5f;
-        ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, textY));
-        ImGui::TextUnformatted(audio->isMusic ? "Music: on" : "Music: off");
-      }
+      if (audio != nullptr) DrawMusicRow(*audio);
       nextRow(kButtonHeight);
       ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(kHintColour));
       ImGui::TextWrapped("Escape or the pause button opens this menu while you play.");
@@ -89,7 +92,7 @@ void PauseMenuWindow::OnGui() {
       nextRow(kButtonHeight);
       DrawMenuButton(pause->b1, buttonWidth, kButtonHeight, false);
       nextRow(kIconSize + 8.0f);
-      if (pause->audio != nullptr) DrawMusicButton(*pause->audio);
+      if (pause->audio != nullptr) DrawMusicRow(*pause->audio);
     }
     ImGui::PopFont();
   }
