@@ -281,7 +281,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           // An open panel frees the pointer for its slots (and the look stops turning, UIInventory);
           // so does the chat while the user types, to click a line to reply.
           pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
-                            !panels.inventory->IsOpen() && !chat.Typing() && !paused);
+                            !panels.inventory->IsOpen() && !chat.Typing() && !paused &&
+                            !menus.StartScreenShown());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);

@@ -35,7 +35,7 @@ void StartScreenWindow::OnGui() {
     DrawCentredHeading(draw, "voxsand", centreX, min.y + viewport->Size.y * 0.2f, 2.0f, kMenuTitleColour);
     // Fades between half and full strength, a slow breath that draws the eye to it.
     const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(ImGui::GetTime()) * 3.0f);
-    DrawCentredHeading(draw, "Tap to start", centreX, min.y + viewport->Size.y * 0.56f, 0.8f,
+    DrawCentredHeading(draw, "Tap to start", centreX, min.y + viewport->Size.y * 0.4f, 0.8f,
                        IM_COL32(255, 255, 255, static_cast<int>(255.0f * pulse)));
   }
   const bool tapped = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
