@@ -82,6 +82,16 @@ void DrawStartLandscape(ImDrawList* draw, ImVec2 min, ImVec2 max) {
   }
 }
 
+ScreenRect DrawStartPicture(ImU32 veil) {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ScreenRect screen{viewport->Pos, ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y)};
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  DrawStartLandscape(draw, screen.min, screen.max);
+  if (veil != 0) draw->AddRectFilled(screen.min, screen.max, veil);
+  DrawCentredHeading(draw, "voxsand", screen.CentreX(), screen.At(0.2f), 2.0f, kMenuTitleColour);
+  return screen;
+}
+
 float DrawCentredHeading(ImDrawList* draw, const char* text, float centreX, float top, float scale, ImU32 colour) {
   ImFont* heading = GetGuiFont(GuiFont::Heading);
   const float size = heading->FontSize * scale;

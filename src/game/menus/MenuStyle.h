@@ -20,6 +20,16 @@ bool BeginMenuScreen(const char* id, const ImVec4& shade);
 // A calm blocky landscape under a sky, filling [min, max]: the start screen's picture.
 void DrawStartLandscape(ImDrawList* draw, ImVec2 min, ImVec2 max);
 
+// The start screens' picture over the whole current window: the landscape, darkened by `veil`
+// (0: none), and the title. Returns the screen's rectangle.
+struct ScreenRect {
+  ImVec2 min;
+  ImVec2 max;
+  float CentreX() const { return (min.x + max.x) * 0.5f; }
+  float At(float share) const { return min.y + (max.y - min.y) * share; }  // a height, from the top
+};
+ScreenRect DrawStartPicture(ImU32 veil);
+
 // Text centred on x in the heading font, scaled; returns its height.
 float DrawCentredHeading(ImDrawList* draw, const char* text, float centreX, float top, float scale, ImU32 colour);
 

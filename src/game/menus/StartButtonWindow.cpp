@@ -23,15 +23,8 @@ void StartButtonWindow::OnGui() {
   };
   const bool open = BeginMenuScreen("StartButton", kMenuNoShade);
   if (open) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImVec2 min = viewport->Pos;
-    const ImVec2 max(min.x + viewport->Size.x, min.y + viewport->Size.y);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    DrawStartLandscape(draw, min, max);
-    draw->AddRectFilled(min, max, kVeil);
-    const float centreX = (min.x + max.x) * 0.5f;
-    DrawCentredHeading(draw, "voxsand", centreX, min.y + viewport->Size.y * 0.2f, 2.0f, kMenuTitleColour);
-    ImGui::SetCursorScreenPos(ImVec2(centreX - kButtonWidth * 0.5f, min.y + viewport->Size.y * 0.55f));
+    const ScreenRect screen = DrawStartPicture(kVeil);
+    ImGui::SetCursorScreenPos(ImVec2(screen.CentreX() - kButtonWidth * 0.5f, screen.At(0.55f)));
     ImGui::PushFont(GetGuiFont(GuiFont::Bold));
     DrawMenuButton(startButton, kButtonWidth, kButtonHeight, true);
     ImGui::PopFont();
