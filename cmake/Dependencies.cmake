@@ -13,6 +13,7 @@ pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 # Graphics: only platform/sdl, render and gui may link these.
 find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
 add_library(dep_imgui INTERFACE)
 target_include_directories(dep_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)

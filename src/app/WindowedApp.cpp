@@ -20,11 +20,13 @@
 #include "engine/platform/ControlFeed.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputBindings.h"
+#include "engine/platform/sdl/MusicPlayer.h"
 #include "engine/platform/sdl/PointerCapture.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/entities/Player.h"
+#include "game/menus/MenuObjects.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
 #include "game/world/Cells.h"
@@ -160,6 +162,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     return 1;
   }
 
+  MusicPlayer music;  // the device and the track for the whole run; silent without a device
+  music.Open(AssetsDir() / "audio" / "music.wav");
+
   int exitCode = 0;
   // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
   // ends and the login screen is built anew; the start flags act on the first one only.
@@ -182,6 +187,14 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
+    // The start flags and the screenshot runs go past the start screen at once.
+    const bool flagsStart = options.mode == StartMode::Host || options.mode == StartMode::Connect || options.name ||
+                            !options.screenshotPath.empty();
+    const MenuObjects menus = CreateMenus(scene, {.login = &login, .popup = screen.popup, .respawn = hud.respawn,
+                                                  .inventory = panels.inventory, .music = &music,
+                                                  .startScreen = !(firstScene && flagsStart),
+                                                  .debugClicks = tuning.GetBool("Debuu.logClicks"),
+                                                  .pauseWhenPlaying = firstScene && tuning.GetBool("PauseWindow.openAtStart")});
     // A scene built again starts at the login screen, whatever the flags asked for at start.
     if (firstScene && options.mode == StartMode::Host) {
       login.ClickNextFrame(login.hostButton);
@@ -253,23 +266,31 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
 
     ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
     PointerCapture pointer;
+    bool wasPaused = false;
     MainLoop loop(scene);
     loop.Run(
         &stop,
         [&] {
           frameStart = StatsClock::now();
           feed.BeginFrame();
+          // Paused, the game gets no input but the pause key (what is held is let go), so the
+          // character stands still while the world runs on.
+          const bool paused = menus.Paused();
+          if (paused && !wasPaused) feed.ReleaseAll();
+          wasPaused = paused;
           // An open panel frees the pointer for its slots (and the look stops turning, UIInventory);
           // so does the chat while the user types, to click a line to reply.
           pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
-                            !panels.inventory->IsOpen() && !chat.Typing());
+                            !panels.inventory->IsOpen() && !chat.Typing() && !paused &&
+                            !menus.StartScreenShown());
           window.PumpEvents([&](const SDL_Event& event) {
             const EventRoute route = pointer.Route(event);
             if (route.toGui) gui.ProcessEvent(event);
             // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
             const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
                                     !pointer.Captured() && gui.WantsMouse();
-            if (route.toGame && !pressOnGui) FeedInput(event, feed);
+            const bool pauseKey = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_ESCAPE;
+            if (route.toGame && !pressOnGui && (!paused || pauseKey || event.type == SDL_WINDOWEVENT)) FeedInput(event, feed);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
               pictureRequested = true;
             }

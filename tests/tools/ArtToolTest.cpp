@@ -98,7 +98,7 @@ TEST_F(ArtToolTest, WritesEveryNamedPictureAndTheCommittedArtIsItsOutput) {
   for (VoxelKind kind : kVoxelKinds) expected.insert("voxels/" + std::string(VoxelKindTag(kind)) + ".png");
   expected.insert({"voxels/VoxelGrass_side.png", "voxels/VoxelGrass_bottom.png", "voxels/VoxelWood_side.png"});
   for (int i = 0; i < 10; ++i) expected.insert("cracks/crack_" + std::to_string(i) + ".png");
-  expected.insert({"ui/heart_full.png", "ui/heart_empty.png"});
+  expected.insert({"ui/heart_full.png", "ui/heart_empty.png", "ui/music_on.png", "ui/music_off.png"});
   const nlohmann::json items = LoadJsonFile(AssetsDir() / "items.json");
   for (const auto& [name, item] : items.items()) {
     const std::string image = item.at("image").get<std::string>();
@@ -149,6 +149,8 @@ TEST_F(ArtToolTest, PicturesHaveTheTransparencyTheyAreDrawnWith) {
       {"items/stone_sword.png", 100, 230, false},
       {"ui/heart_full.png", 60, 140, false},
       {"ui/heart_empty.png", 60, 140, false},
+      {"ui/music_on.png", 100, 220, false},
+      {"ui/music_off.png", 100, 220, false},
   };
   for (const AlphaCase& c : cases) {
     const Texels texels = ReadTexels(out / c.file);

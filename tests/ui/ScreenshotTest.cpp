@@ -423,3 +423,42 @@ TEST_F(ScreenshotTest, ShowsTheOpenInventoryAndTheToolbar) {
 
 }  // namespace
 }  // namespace vox
+
+namespace vox {
+namespace {
+
+// The pause menu over the host's world (a tuning value opens it as soon as the user plays): the
+// world darkened all around, a bright-edged box in the middle with its buttons, the green
+// Continue button the brightest green of the picture's centre.
+TEST_F(ScreenshotTest, ShowsThePauseMenuOverTheDarkenedWorld) {
+  Image image = Shoot("pause", {"--host", "--name", "Alice", "--port", std::to_string(test::UnusedUdpPort()),
+                                "--set", "PauseWindow.openAtStart=true", "--screenshot-after", "1"});
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  auto luminanceAt = [&](int x, int y) { return Luminance(image.Pixel(x, y)); };
+  // The shade: the sky at the top, light when playing, is dim behind the menu.
+  EXPECT_LT(luminanceAt(kWidth / 2, 20), 110) << "the world is not shaded";
+  // The box: dark, with light text, around the centre.
+  int darkInBox = 0;
+  int all = 0;
+  for (int y = kHeight / 2 - 60; y < kHeight / 2 + 60; y += 2) {
+    for (int x = kWidth / 2 - 170; x < kWidth / 2 + 170; x += 2, ++all) darkInBox += luminanceAt(x, y) < 110 ? 1 : 0;
+  }
+  EXPECT_GT(darkInBox, all / 4) << "no menu box";
+  // Continue: a green bar a little above the centre.
+  int green = 0;
+  for (int y = kHeight / 2 - 120; y < kHeight / 2 - 20; ++y) {
+    const uint8_t* p = image.Pixel(kWidth / 2 - 100, y);
+    green += (p[1] > p[0] + 40 && p[1] > p[2] + 40) ? 1 : 0;
+  }
+  EXPECT_GT(green, 20) << "no Continue button";
+  // Light text on the box (the title and the labels).
+  int light = 0;
+  for (int y = kHeight / 2 - 200; y < kHeight / 2 + 200; ++y) {
+    for (int x = kWidth / 2 - 180; x < kWidth / 2 + 180; ++x) light += luminanceAt(x, y) > 200 ? 1 : 0;
+  }
+  EXPECT_GT(light, 500) << "no text on the menu";
+}
+
+}  // namespace
+}  // namespace vox

@@ -46,8 +46,8 @@ enum class Walk { Still, Ahead, Turned };
 struct Case {
   const char* label;
   Focus focus;
-  bool escape;       // Escape gives the pointer back before the turn
-  bool clickAgain;   // and a second click takes it again
+  bool escape;       // Escape pauses the game (the pause menu takes the pointer) before the turn
+  bool escapeAgain;  // and a second Escape continues it (the game holds the pointer again)
   int turnPixels;    // mouse motion along x before the walk (0.2 degrees a pixel)
   bool holdForward;  // W held for kHold; otherwise the hands rest as long
   Walk walk;
@@ -120,8 +120,8 @@ TEST_P(WindowInputTest, TheCharacterGoesWhereTheHandsSendIt) {
     args.insert(args.end(), {"click", "1"});
     return Xdotool(args).has_value();
   };
-  // Motion turns the view only while the window holds the pointer: the login takes it, a click after
-  // Escape takes it again a frame later.
+  // Motion turns the view only while the window holds the pointer: the login takes it, the pause
+  // menu (Escape) frees it and continuing (Escape again) takes it again.
   auto waitUntilHeld = [&](size_t times) {
     const auto heldDeadline = std::chrono::steady_clock::now() + 10s;
     while (Count(voxsand.Stderr(), "mouse pointer held") < times && std::chrono::steady_clock::now() < heldDeadline) {
@@ -144,8 +144,8 @@ TEST_P(WindowInputTest, TheCharacterGoesWhereTheHandsSendIt) {
   if (c.escape) {
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
   }
-  if (c.clickAgain) {
-    ASSERT_TRUE(click());
+  if (c.escapeAgain) {
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
     ASSERT_TRUE(waitUntilHeld(2)) << voxsand.Stderr();
   }
   if (c.turnPixels != 0) {
@@ -191,8 +191,8 @@ const Case kCases[] = {
     {"StandsWithoutKeys", Focus::Game, false, false, 0, false, Walk::Still},
     {"StandsWithoutTheFocus", Focus::Elsewhere, false, false, 0, true, Walk::Still},
     {"TurnsWithTheMouse", Focus::Game, false, false, kQuarterLeft, true, Walk::Turned},
-    {"DoesNotTurnOnceEscapeFreedThePointer", Focus::Game, true, false, kQuarterLeft, true, Walk::Ahead},
-    {"TurnsAgainAfterAClickTookThePointerBack", Focus::Game, true, true, kQuarterLeft, true, Walk::Turned},
+    {"NeitherTurnsNorWalksWhileEscapePaused", Focus::Game, true, false, kQuarterLeft, true, Walk::Still},
+    {"TurnsAgainOnceEscapeContinued", Focus::Game, true, true, kQuarterLeft, true, Walk::Turned},
 };
 INSTANTIATE_TEST_SUITE_P(Hands, WindowInputTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.label); });

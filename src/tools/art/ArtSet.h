@@ -1,8 +1,9 @@
 #pragma once
 // The whole art set as pictures in memory, each with its path under the textures folder:
 //   voxels/<tag>.png (and <tag>_side.png, <tag>_bottom.png where a kind has them) for every kind
-//   but Air, cracks/crack_0.png .. crack_9.png, models/<material>.png for the box models, ui/heart_full.png and
-//   ui/heart_empty.png for the health display, and one icon per image the item file names.
+//   but Air, cracks/crack_0.png .. crack_9.png, models/<material>.png for the box models, ui/heart_full.png,
+//   ui/heart_empty.png for the health display, ui/music_on.png and ui/music_off.png for the music
+//   switch, and one icon per image the item file names.
 // An item's "image" is a path under the assets folder and must lie in its textures folder
 // ("textures/items/stone.png" becomes items/stone.png here). An item whose "spawnOnUse" names a
 // voxel kind gets that kind's cube; any other needs a drawing in ItemDrawings.cpp.

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the on-screen display: ui/<name>.png, drawn like the item icons (pixel rows in
+// The pictures of the on-screen display and the menus: ui/<name>.png, drawn like the item icons (pixel rows in
 // the shared palette, the same dark outline), so the hearts sit with the inventory's icons.
 #include <string>
 #include <vector>
@@ -13,7 +13,8 @@ struct HudPicture {
   Canvas picture;
 };
 
-// heart_full (a point of health the player has) and heart_empty (one it lacks).
+// heart_full (a point of health the player has) and heart_empty (one it lacks); music_on and
+// music_off, the music switch's pictures.
 std::vector<HudPicture> DrawHudPictures();
 
 }  // namespace vox
