@@ -41,7 +41,9 @@
 #include "game/view/WorldView.h"
 #include "engine/gui/ScreenTextLayer.h"
 #include "engine/model/MainCamera.h"
+#include "AndroidBridgeRun.h"
 #include "ScreenshotSchedule.h"
+#include "engine/model/SkyColor.h"
 
 namespace vox {
 
@@ -50,7 +52,6 @@ namespace {
 // Frames drawn before a screenshot is taken: the gui sizes auto-fitting windows over the first
 // frames, so the very first one is not yet the settled picture.
 constexpr int kScreenshotFrame = 10;
-const glm::vec4 kSkyColor(0.53f, 0.71f, 0.92f, 1.0f);
 
 std::string DefaultAddress(const AppOptions& options, const Tuning& tuning) {
   if (!options.address.empty()) return options.address;
@@ -68,7 +69,7 @@ WorldViewSettings ViewSettings(const Tuning& tuning) {
   settings.chunkSize = tuning.GetInt("Chunk.sizeXZ");
   settings.chunksPerRegion = tuning.GetInt("Render.chunksPerRegion");
   settings.viewRangeInChunks = tuning.GetInt("WorldGenerator.viewRangeInChunks");
-  settings.skyColor = glm::vec3(kSkyColor);
+  settings.skyColor = glm::vec3(SkyColor::kDay);
   return settings;
 }
 
@@ -160,6 +161,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     return 1;
   }
 
+  AndroidBridgeRun androidSide(options);
   int exitCode = 0;
   // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
   // ends and the login screen is built anew; the start flags act on the first one only.
@@ -179,6 +181,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     const PanelObjects panels = CreatePanels(scene);
     if (firstScene) panels.inventory->SetOpen(tuning.GetBool("UIInventory.openAtStart"));
     const UIChat& chat = CreateChatWindow(scene);
+    androidSide.ConnectScene(scene);
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -213,7 +216,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       const int width = window.DrawableWidth();
       const int height = window.DrawableHeight();
       device.SetViewport(width, height);
-      device.Clear(kSkyColor);
+      const glm::vec4 sky = SkyColor::Of(scene).color;
+      device.Clear(sky);
+      view.SetFogColor(glm::vec3(sky));
       const Player* player = LocalPlayer(manager);
       const bool worldShown = view.Draw(player, width, height);
       if (worldShown) {
