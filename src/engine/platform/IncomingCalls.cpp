@@ -43,7 +43,7 @@ void DeliverIncomingCalls(Scene& scene, IncomingCallQueue& queue) {
   // Taken first: a handler may queue further calls (they wait for the next frame).
   const std::vector<IncomingCall> calls = queue.TakeAll(dropped);
   if (dropped > 0) {
-    spdlog::warn("android side: {} calls dropped (more than {} queued in a frame, or a text over {} bytes)", dropped,
+    spdlog::warn("android side: calls dropped: {} (more than {} queued in a frame, or a text over {} bytes)", dropped,
                  IncomingCallQueue::kMaxCalls, IncomingCallQueue::kMaxTextBytes);
   }
   for (const IncomingCall& call : calls) {
