@@ -8,6 +8,8 @@
 #include <SDL.h>
 #endif
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/platform/jni/JavaBridge.h"
 #include "game/ads/AdObjects.h"
@@ -46,7 +48,11 @@ AndroidBridgeRun::~AndroidBridgeRun() {
 
 void AndroidBridgeRun::ConnectScene(Scene& scene) {
   ConnectSceneToAndroidSide(scene);
-  CreateAdObjects(scene, nullptr);
+  // Until the pause menu holds them, the ad objects hang under a parent of their own that shows
+  // them only in a run with an Android side, so a plain desktop run looks as it always did.
+  GameObject& parent = scene.CreateObject("AdObjectsParent");
+  parent.SetActive(bridge_ != nullptr);
+  CreateAdObjects(scene, &parent);
 }
 
 bool IsJavaClassName(const std::string& name) {
