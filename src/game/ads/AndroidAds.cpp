@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/android/AndroidCallText.h"
 #include "game/entities/LocalPlayer.h"
 
 namespace vox {
@@ -16,7 +17,7 @@ AndroidAds* firstAds = nullptr;
 const glm::vec3 kVideoSpot(0.0f, 60.0f, 0.0f);
 
 std::string_view TextOf(const HandlerArgs& args) {
-  const std::string* text = args.size() == 1 ? std::get_if<std::string>(&args[0]) : nullptr;
+  const std::string* text = AndroidCallText(args);
   return text != nullptr ? std::string_view(*text) : std::string_view();
 }
 

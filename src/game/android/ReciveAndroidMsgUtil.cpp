@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "game/android/AndroidCallText.h"
 #include "game/android/SendMsgAndroidUtil.h"
 
 namespace vox {
@@ -14,7 +15,7 @@ namespace {
 
 // The one text argument of a call from the Android side; nullptr (and a warning) without one.
 const std::string* TextArgument(const HandlerArgs& args, std::string_view handler) {
-  const std::string* text = args.size() == 1 ? std::get_if<std::string>(&args[0]) : nullptr;
+  const std::string* text = AndroidCallText(args);
   if (text == nullptr) spdlog::warn("android side: {} needs one text argument", handler);
   return text;
 }
