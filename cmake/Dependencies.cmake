@@ -30,3 +30,15 @@ endif()
 if(VOXSAND_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The Android bridge's JNI code is built and tested against a real JVM on the desktop: the JDK
+# gives jni.h, libjvm and javac (for the project's Java classes).
+find_package(JNI COMPONENTS JVM)
+find_package(Java COMPONENTS Development)
+if(NOT JNI_FOUND OR NOT Java_JAVAC_EXECUTABLE)
+  message(FATAL_ERROR "The JDK was not found (jni.h, libjvm.so, javac): install the Debian package "
+    "default-jdk-headless (scripts/install-deps.sh does).")
+endif()
+add_library(dep_jni INTERFACE)
+target_include_directories(dep_jni SYSTEM INTERFACE ${JNI_INCLUDE_DIRS})
+target_link_libraries(dep_jni INTERFACE ${JAVA_JVM_LIBRARY})

@@ -27,6 +27,10 @@ struct AppOptions {
   int windowWidth = 1280;           // --window WIDTHxHEIGHT
   int windowHeight = 720;
   bool gles = false;                // --gles: OpenGL ES 3.0 instead of OpenGL 3.3 core
+  // --android-bridge CLASS: start the Android bridge (a JVM in process on a desktop) with this
+  // helper class; empty: no bridge on a desktop, and every message to the Android side is skipped.
+  std::string androidHelperClass;
+  std::string classPath;            // --class-path PATH: the bridge's Java class path
 };
 
 }  // namespace vox

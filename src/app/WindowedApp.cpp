@@ -43,7 +43,9 @@
 #include "game/view/WorldView.h"
 #include "engine/gui/ScreenTextLayer.h"
 #include "engine/model/MainCamera.h"
+#include "AndroidBridgeRun.h"
 #include "ScreenshotSchedule.h"
+#include "engine/model/SkyColor.h"
 
 namespace vox {
 
@@ -52,7 +54,6 @@ namespace {
 // Frames drawn before a screenshot is taken: the gui sizes auto-fitting windows over the first
 // frames, so the very first one is not yet the settled picture.
 constexpr int kScreenshotFrame = 10;
-const glm::vec4 kSkyColor(0.53f, 0.71f, 0.92f, 1.0f);
 
 std::string DefaultAddress(const AppOptions& options, const Tuning& tuning) {
   if (!options.address.empty()) return options.address;
@@ -70,7 +71,7 @@ WorldViewSettings ViewSettings(const Tuning& tuning) {
   settings.chunkSize = tuning.GetInt("Chunk.sizeXZ");
   settings.chunksPerRegion = tuning.GetInt("Render.chunksPerRegion");
   settings.viewRangeInChunks = tuning.GetInt("WorldGenerator.viewRangeInChunks");
-  settings.skyColor = glm::vec3(kSkyColor);
+  settings.skyColor = glm::vec3(SkyColor::kDay);
   return settings;
 }
 
@@ -165,6 +166,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   MusicPlayer music;  // the device and the track for the whole run; silent without a device
   music.Open(AssetsDir() / "audio" / "music.wav");
 
+  AndroidBridgeRun androidSide(options);
   int exitCode = 0;
   // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
   // ends and the login screen is built anew; the start flags act on the first one only.
@@ -195,6 +197,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
                                                   .startScreen = !(firstScene && flagsStart),
                                                   .debugClicks = tuning.GetBool("Debuu.logClicks"),
                                                   .pauseWhenPlaying = firstScene && tuning.GetBool("PauseWindow.openAtStart")});
+    androidSide.ConnectScene(scene, *menus.pauseWindow);
     // A scene built again starts at the login screen, whatever the flags asked for at start.
     if (firstScene && options.mode == StartMode::Host) {
       login.ClickNextFrame(login.hostButton);
@@ -226,7 +229,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
       const int width = window.DrawableWidth();
       const int height = window.DrawableHeight();
       device.SetViewport(width, height);
-      device.Clear(kSkyColor);
+      const glm::vec4 sky = SkyColor::Of(scene).color;
+      device.Clear(sky);
+      view.SetFogColor(glm::vec3(sky));
       const Player* player = LocalPlayer(manager);
       const bool worldShown = view.Draw(player, width, height);
       if (worldShown) {

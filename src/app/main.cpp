@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "AndroidBridgeRun.h"
 #include "AppOptions.h"
 #include "DedicatedServer.h"
 #include "WindowedApp.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   std::optional<double> screenshotAfter;
   std::string windowSize;
   bool gles = false;
+  std::string androidBridge;
+  std::string classPath;
   app.add_flag("--dedicated", dedicated, "Run a dedicated server (no window)");
   app.add_flag("--host", host, "Start a host: a server and this player's client in one process");
   app.add_option("--connect", connect, "Connect to a server at HOST or HOST:PORT")->type_name("HOST[:PORT]");
@@ -81,6 +84,11 @@ int main(int argc, char** argv) {
   app.add_flag("--gles", gles,
                vox::kPhoneBuild ? "Draw with OpenGL ES 3.0 (always, in this phone build)"
                                 : "Draw with OpenGL ES 3.0 instead of OpenGL 3.3");
+  app.add_option("--android-bridge", androidBridge,
+                 "Start the Android bridge with this helper class, e.g. voxsand.desktop.AndroidSideStandIn")
+      ->type_name("CLASS");
+  app.add_option("--class-path", classPath, "Class path of the Android bridge's Java VM (default: the build's classes)")
+      ->type_name("PATH");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -124,6 +132,17 @@ int main(int argc, char** argv) {
   if (!windowSize.empty() && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
     return Fail("bad --window " + windowSize + " (use WIDTHxHEIGHT, each 64 to 16384)");
   }
+  if (!androidBridge.empty() && !vox::IsJavaClassName(androidBridge)) {
+    return Fail("bad --android-bridge " + androidBridge + " (a fully qualified Java class name, e.g. a.b.Helper)");
+  }
+  if (!classPath.empty() && androidBridge.empty()) return Fail("--class-path needs --android-bridge");
+  if (!classPath.empty()) {
+    if (const std::string missing = vox::MissingClassPathEntry(classPath); !missing.empty()) {
+      return Fail("bad --class-path " + classPath + ": no such file or folder: " + missing);
+    }
+  }
+  options.androidHelperClass = androidBridge;
+  options.classPath = classPath;
   if (connect) {
     std::string hostName;
     uint16_t connectPort = 0;

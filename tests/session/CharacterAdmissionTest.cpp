@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/persistence/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/DataFolderLock.h"
 #include "game/persistence/Database.h"

@@ -1,5 +1,5 @@
 // The start screen, the pause menu and the music switch, driven through the headless gui like a
-// person would, with the messages to the phone's side watched through the bridge's recorder. The
+// person would, with the messages to the phone's side watched through a recording Android side. The
 // pause menu runs on a real host with a second real client; the music on SDL's dummy audio driver.
 #include <chrono>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/sdl/MusicPlayer.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 #include "game/entities/LocalPlayer.h"
 #include "game/menus/AudiosourceManager.h"
 #include "game/menus/Hide.h"
@@ -26,6 +26,7 @@
 #include "game/ui/UIInventory.h"
 #include "game/ui/UIInventoryObjects.h"
 #include "game/ui/UILogin.h"
+#include "android/BridgeTestSupport.h"
 #include "session/SessionFixture.h"
 #include "ui/GuiHarness.h"
 
@@ -35,23 +36,16 @@ namespace {
 // The messages sent to the phone's side while it lives.
 class SentMessages {
  public:
-  SentMessages() {
-    SendMsgAndroidUtil::recorder = [this](std::string_view message) { sent_.emplace_back(message); };
-  }
-  ~SentMessages() { SendMsgAndroidUtil::recorder = nullptr; }
-  SentMessages(const SentMessages&) = delete;
-  SentMessages& operator=(const SentMessages&) = delete;
-
-  const std::vector<std::string>& All() const { return sent_; }
+  const std::vector<std::string>& All() const { return side_.sent; }
   // The messages since the last call.
   std::vector<std::string> Take() {
-    std::vector<std::string> taken(sent_.begin() + static_cast<long>(taken_), sent_.end());
-    taken_ = sent_.size();
+    std::vector<std::string> taken(side_.sent.begin() + static_cast<long>(taken_), side_.sent.end());
+    taken_ = side_.sent.size();
     return taken;
   }
 
  private:
-  std::vector<std::string> sent_;
+  test::RecordingAndroidSide side_;
   size_t taken_ = 0;
 };
 

@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 #include "game/entities/DetectFocus.h"
 #include "game/entities/Player.h"
 

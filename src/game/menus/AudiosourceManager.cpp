@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/sdl/MusicPlayer.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 
 namespace vox {
 

@@ -1,7 +1,7 @@
 #include "game/menus/Hide.h"
 
 #include "engine/core/GameObject.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 
 namespace vox {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/ui/UILogin.h"
 

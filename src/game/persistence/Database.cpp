@@ -15,7 +15,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/LogText.h"
-#include "game/persistence/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/persistence/CharacterFile.h"
 #include "game/persistence/XmlText.h"
 

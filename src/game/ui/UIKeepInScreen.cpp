@@ -5,7 +5,7 @@
 #include <imgui.h>
 
 #include "engine/core/GameObject.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 #include "game/ui/UIPlacement.h"
 
 namespace vox {

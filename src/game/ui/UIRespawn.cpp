@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkManager.h"
-#include "game/common/SendMsgAndroidUtil.h"
+#include "game/android/SendMsgAndroidUtil.h"
 #include "game/entities/FirstPersonControllerImproved.h"
 #include "game/entities/LocalPlayer.h"
 

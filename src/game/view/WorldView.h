@@ -53,6 +53,8 @@ class WorldView {
   std::vector<ScreenText> ScreenTexts(int width, int height) const;
 
   const Camera& GetCamera() const { return camera_; }
+  // The colour the fog fades into: the sky's, when the sky changes while the view lives.
+  void SetFogColor(const glm::vec3& color) { lighting_.fogColor = color; }
   const RenderStats& Stats() const { return renderer_.Stats(); }
   // Regions rebuilt by the last Draw, and the seconds it spent building their meshes on the CPU.
   size_t RegionsRebuilt() const { return regionsRebuilt_; }

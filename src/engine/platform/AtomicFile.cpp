@@ -1,4 +1,4 @@
-#include "game/persistence/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
