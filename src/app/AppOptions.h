@@ -27,6 +27,7 @@ struct AppOptions {
   int windowWidth = 1280;           // --window WIDTHxHEIGHT
   int windowHeight = 720;
   bool gles = false;                // --gles: OpenGL ES 3.0 instead of OpenGL 3.3 core
+  bool touch = false;               // --touch: the touch controls, the mouse acting as a finger
 };
 
 }  // namespace vox

@@ -20,8 +20,8 @@
 #include "engine/platform/ControlFeed.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputBindings.h"
-#include "engine/platform/sdl/PointerCapture.h"
-#include "engine/platform/sdl/SdlInput.h"
+#include "engine/gui/EventRouter.h"
+#include "engine/platform/TouchPointers.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/entities/Player.h"
@@ -38,6 +38,8 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIRespawn.h"
+#include "game/touch/TouchControlsObjects.h"
+#include "game/touch/TouchLayout.h"
 #include "game/view/WorldView.h"
 #include "engine/gui/ScreenTextLayer.h"
 #include "engine/model/MainCamera.h"
@@ -150,6 +152,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   windowConfig.width = options.windowWidth;
   windowConfig.height = options.windowHeight;
   windowConfig.gles = options.gles;
+  windowConfig.mouseAsTouch = options.touch;
   if (!window.Open(windowConfig, error)) {
     spdlog::info("no window: {}", error);
     return std::nullopt;
@@ -159,6 +162,10 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     spdlog::error("cannot start the user interface: {}", error);
     return 1;
   }
+
+  // The touch controls show with --touch, or by themselves on a device with a touch screen.
+  const bool touchMode = options.touch || window.HasTouchDevice();
+  if (touchMode) spdlog::info("touch controls on{}", options.touch ? "" : " (a touch screen is attached)");
 
   int exitCode = 0;
   // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
@@ -179,6 +186,15 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     const PanelObjects panels = CreatePanels(scene);
     if (firstScene) panels.inventory->SetOpen(tuning.GetBool("UIInventory.openAtStart"));
     const UIChat& chat = CreateChatWindow(scene);
+    if (touchMode) {
+      TouchControlsHooks hooks;
+      hooks.inventoryOpen = [inventory = panels.inventory] { return inventory->IsOpen(); };
+      // The pause menu is not built yet: its button and Escape say so in the log.
+      hooks.openPauseMenu = [] { spdlog::info("pause menu asked for"); };
+      CreateTouchControls(scene, hooks);
+      // The controls hold the lower left corner: the chat moves to the top right, under their buttons.
+      if (auto* chatWindow = chat.panel->GetComponent<UIChatWindow>()) chatWindow->topRightAt = TouchLayout::kTopRowBottom;
+    }
     UILogin& login = *screen.login;
     login.addressInput.text = manager.networkAddress;
     if (options.name) login.nameInput.text = *options.name;
@@ -252,7 +268,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     });
 
     ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
-    PointerCapture pointer;
+    EventRouter router(gui, feed, TouchPointers::Of(scene));
+    router.SetTouchMode(touchMode);
     MainLoop loop(scene);
     loop.Run(
         &stop,
@@ -261,20 +278,16 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           feed.BeginFrame();
           // An open panel frees the pointer for its slots (and the look stops turning, UIInventory);
           // so does the chat while the user types, to click a line to reply.
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
-                            !panels.inventory->IsOpen() && !chat.Typing());
+          router.SetPointerWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
+                                  !panels.inventory->IsOpen() && !chat.Typing());
+          router.SetScreenSize(window.Width(), window.Height());
           window.PumpEvents([&](const SDL_Event& event) {
-            const EventRoute route = pointer.Route(event);
-            if (route.toGui) gui.ProcessEvent(event);
-            // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
-            const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
-                                    !pointer.Captured() && gui.WantsMouse();
-            if (route.toGame && !pressOnGui) FeedInput(event, feed);
+            router.Route(event);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
               pictureRequested = true;
             }
           });
-          window.CapturePointer(pointer.Captured());
+          window.CapturePointer(router.PointerCaptured());
           Input::Of(scene).SetTextInputActive(gui.WantsTextInput());
           if (window.QuitRequested()) scene.Quit();
         },

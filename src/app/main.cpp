@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   std::optional<double> screenshotAfter;
   std::string windowSize;
   bool gles = false;
+  bool touch = false;
   app.add_flag("--dedicated", dedicated, "Run a dedicated server (no window)");
   app.add_flag("--host", host, "Start a host: a server and this player's client in one process");
   app.add_option("--connect", connect, "Connect to a server at HOST or HOST:PORT")->type_name("HOST[:PORT]");
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 3600.0))->type_name("SECONDS");
   app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WIDTHxHEIGHT");
   app.add_flag("--gles", gles, "Draw with OpenGL ES 3.0 instead of OpenGL 3.3");
+  app.add_flag("--touch", touch, "Show the touch controls; the mouse acts as a finger");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
   options.screenshotPath = screenshot;
   options.screenshotAfter = screenshotAfter;
   options.gles = gles;
+  options.touch = touch;
   if (!windowSize.empty() && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
     return Fail("bad --window " + windowSize + " (use WIDTHxHEIGHT, each 64 to 16384)");
   }

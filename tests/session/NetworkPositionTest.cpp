@@ -48,7 +48,8 @@ TEST(MoveAllowance, SingleStepsFromRest) {
     bool accepted;
     const char* direction;  // of the refusal
   };
-  // Limits of the tuning file: run 8/s, fall 55/s, rise 2 per 0.1 s move, slack 1, at most 1 s.
+  // Limits of the tuning file: run 8/s, fall 55/s, rise 2 per 0.1 s move or 64/s over at most two
+  // moves' time, slack 1, at most 1 s.
   const Case cases[] = {
       {"walk", {0.4f, 0, 0}, 0.1, true, ""},
       {"run with jitter", {0, 0, -1.7f}, 0.1, true, ""},
@@ -57,8 +58,8 @@ TEST(MoveAllowance, SingleStepsFromRest) {
       {"fall", {0, -6.0f, 0}, 0.1, true, ""},
       {"falling faster than terminal speed", {0, -7.0f, 0}, 0.1, false, "fall"},
       {"jump", {0.3f, 2.5f, 0}, 0.1, true, ""},
-      {"too high", {0, 3.5f, 0}, 0.1, false, "rise"},
-      {"a long pause earns one jump, not ten", {0, 3.5f, 0}, 1.0, false, "rise"},
+      {"too high", {0, 8.0f, 0}, 0.1, false, "rise"},
+      {"a long pause earns two move intervals of rising, not ten", {0, 15.0f, 0}, 1.0, false, "rise"},
       {"running while falling: each direction on its own", {1.5f, -6.0f, 0}, 0.1, true, ""},
       {"paused client: capped at one second", {8.5f, 0, 0}, 5.0, true, ""},
       {"paused client cannot teleport", {12.0f, 0, 0}, 5.0, false, "horizontal"},
