@@ -21,10 +21,12 @@ bool TouchPointers::Down(int64_t id, glm::vec2 position) {
   Finger& finger = fingers_[id];
   finger.position = position;
   const FingerEvent event{id, position, glm::vec2(0.0f)};
-  // A copy: a handler may add or remove handlers while it takes the finger.
-  const std::vector<PointerHandler*> handlers = handlers_;
-  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-    PointerHandler* handler = *it;
+  // A copy, the one to ask first at the front: a handler may add or remove handlers while it
+  // takes the finger.
+  std::vector<PointerHandler*> handlers(handlers_.rbegin(), handlers_.rend());
+  std::stable_sort(handlers.begin(), handlers.end(),
+                   [](const PointerHandler* a, const PointerHandler* b) { return a->Layer() > b->Layer(); });
+  for (PointerHandler* handler : handlers) {
     if (std::find(handlers_.begin(), handlers_.end(), handler) == handlers_.end()) continue;
     if (handler->Contains(position) && handler->OnPointerDown(event)) {
       // The handler may have removed itself while taking it.

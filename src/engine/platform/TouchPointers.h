@@ -4,8 +4,9 @@
 // up. The device shell reports them (on a desktop in touch mode the mouse is a finger too); no
 // device library is seen here.
 //
-// Claims. A finger that goes down is offered to the handlers whose area holds its point, the one
-// added last first (the controls drawn on top); the first that takes it owns the finger until it
+// Claims. A finger that goes down is offered to the handlers whose area holds its point, those of
+// the highest Layer first and among them the one added last first; the first that takes it owns
+// the finger until it
 // goes up: it alone hears its moves and its release, wherever the finger wanders. A finger nobody
 // takes is ignored to its end. Several fingers at once each have their owner (the joystick under
 // one thumb, the look area under the other).
@@ -40,6 +41,8 @@ class PointerHandler {
   virtual bool OnPointerDown(const FingerEvent& event) = 0;
   virtual void OnPointerMove(const FingerEvent& event) = 0;
   virtual void OnPointerUp(const FingerEvent& event) = 0;
+  // Controls of a higher layer are asked first (a button over a wide drag area).
+  virtual int Layer() const { return 0; }
 };
 
 class TouchPointers {

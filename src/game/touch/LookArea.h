@@ -3,7 +3,7 @@
 // window pixels, times `scale` (the mouse's own factor, so a drag turns the view as far as the
 // same mouse motion would) goes out on the virtual axes "Mouse X" (right positive) and "Mouse Y"
 // (up positive) as the motion of one frame, then back to 0 until the finger moves again. One
-// finger at a time.
+// finger at a time; the buttons on it take their fingers first.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -24,6 +24,8 @@ class LookArea : public Component, public PointerHandler {
   bool OnPointerDown(const FingerEvent& event) override;
   void OnPointerMove(const FingerEvent& event) override;
   void OnPointerUp(const FingerEvent& event) override;
+  // Under every button that stands on it.
+  int Layer() const override { return -1; }
 
  protected:
   void OnEnable() override;

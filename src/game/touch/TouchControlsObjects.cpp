@@ -45,7 +45,6 @@ TouchControls& CreateTouchControls(Scene& scene, const TouchControlsHooks& hooks
   controls.panel = &panel;
   controls.openPauseMenu = hooks.openPauseMenu;
 
-  // The look area first: the buttons over it are asked before it.
   controls.look = &Child(scene, "TouchLook", panel).AddComponent<LookArea>();
   GameObject& joystickObject = Child(scene, "MobileJoystick", panel);
   controls.joystick = &joystickObject.AddComponent<MobileJoystick>();
