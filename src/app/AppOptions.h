@@ -31,6 +31,7 @@ struct AppOptions {
   // helper class; empty: no bridge on a desktop, and every message to the Android side is skipped.
   std::string androidHelperClass;
   std::string classPath;            // --class-path PATH: the bridge's Java class path
+  bool touch = false;               // --touch: the touch controls, the mouse acting as a finger
 };
 
 }  // namespace vox

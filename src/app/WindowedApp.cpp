@@ -21,12 +21,13 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputBindings.h"
 #include "engine/platform/sdl/MusicPlayer.h"
-#include "engine/platform/sdl/PointerCapture.h"
-#include "engine/platform/sdl/SdlInput.h"
+#include "engine/gui/EventRouter.h"
+#include "engine/platform/TouchPointers.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlDevice.h"
 #include "game/entities/Player.h"
 #include "game/menus/MenuObjects.h"
+#include "game/menus/PauseSwitch.h"
 #include "game/session/NetworkManagerSandbox.h"
 #include "game/session/SessionScene.h"
 #include "game/world/Cells.h"
@@ -40,6 +41,8 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIRespawn.h"
+#include "game/touch/TouchControlsObjects.h"
+#include "game/touch/TouchLayout.h"
 #include "game/view/WorldView.h"
 #include "engine/gui/ScreenTextLayer.h"
 #include "engine/model/MainCamera.h"
@@ -153,6 +156,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   windowConfig.width = options.windowWidth;
   windowConfig.height = options.windowHeight;
   windowConfig.gles = options.gles;
+  windowConfig.mouseAsTouch = options.touch;
   if (!window.Open(windowConfig, error)) {
     spdlog::info("no window: {}", error);
     return std::nullopt;
@@ -167,6 +171,10 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
   music.Open(AssetsDir() / "audio" / "music.wav");
 
   AndroidBridgeRun androidSide(options);
+  // The touch controls show with --touch, or by themselves on a device with a touch screen.
+  const bool touchMode = options.touch || window.HasTouchDevice();
+  if (touchMode) spdlog::info("touch controls on{}", options.touch ? "" : " (a touch screen is attached)");
+
   int exitCode = 0;
   // One scene after another: a scene that asks for scene 0 (the first screen: a respawn on a host)
   // ends and the login screen is built anew; the start flags act on the first one only.
@@ -198,6 +206,17 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
                                                   .debugClicks = tuning.GetBool("Debuu.logClicks"),
                                                   .pauseWhenPlaying = firstScene && tuning.GetBool("PauseWindow.openAtStart")});
     androidSide.ConnectScene(scene, *menus.pauseWindow);
+    if (touchMode) {
+      TouchControlsHooks hooks;
+      hooks.inventoryOpen = [inventory = panels.inventory] { return inventory->IsOpen(); };
+      // The controls bring their own pause button, in their style; Escape stays the menu's.
+      menus.pauseSwitch->showPauseButton = false;
+      hooks.openPauseMenu = [pauseSwitch = menus.pauseSwitch] { pauseSwitch->OpenPause(); };
+      hooks.paused = [pauseSwitch = menus.pauseSwitch] { return pauseSwitch->Paused(); };
+      CreateTouchControls(scene, hooks);
+      // The controls hold the lower left corner: the chat moves to the top right, under their buttons.
+      if (auto* chatWindow = chat.panel->GetComponent<UIChatWindow>()) chatWindow->topRightAt = TouchLayout::kTopRowBottom;
+    }
     // A scene built again starts at the login screen, whatever the flags asked for at start.
     if (firstScene && options.mode == StartMode::Host) {
       login.ClickNextFrame(login.hostButton);
@@ -270,7 +289,8 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     });
 
     ControlFeed feed(InputBindings::FromJson(LoadJsonFile(AssetsDir() / "bindings.json")), Input::Of(scene));
-    PointerCapture pointer;
+    EventRouter router(gui, feed, TouchPointers::Of(scene));
+    router.SetTouchMode(touchMode);
     bool wasPaused = false;
     MainLoop loop(scene);
     loop.Run(
@@ -285,22 +305,17 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           wasPaused = paused;
           // An open panel frees the pointer for its slots (and the look stops turning, UIInventory);
           // so does the chat while the user types, to click a line to reply.
-          pointer.SetWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
-                            !panels.inventory->IsOpen() && !chat.Typing() && !paused &&
-                            !menus.StartScreenShown());
+          router.SetPointerWanted(!login.IsShown() && !screen.popup->IsShown() && !hud.respawn->IsShown() &&
+                                  !panels.inventory->IsOpen() && !chat.Typing() && !paused && !menus.StartScreenShown());
+          router.SetGamePaused(paused);
+          router.SetScreenSize(window.Width(), window.Height());
           window.PumpEvents([&](const SDL_Event& event) {
-            const EventRoute route = pointer.Route(event);
-            if (route.toGui) gui.ProcessEvent(event);
-            // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
-            const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
-                                    !pointer.Captured() && gui.WantsMouse();
-            const bool pauseKey = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_ESCAPE;
-            if (route.toGame && !pressOnGui && (!paused || pauseKey || event.type == SDL_WINDOWEVENT)) FeedInput(event, feed);
+            router.Route(event);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0) {
               pictureRequested = true;
             }
           });
-          window.CapturePointer(pointer.Captured());
+          window.CapturePointer(router.PointerCaptured());
           Input::Of(scene).SetTextInputActive(gui.WantsTextInput());
           if (window.QuitRequested()) scene.Quit();
         },

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   bool gles = false;
   std::string androidBridge;
   std::string classPath;
+  bool touch = false;
   app.add_flag("--dedicated", dedicated, "Run a dedicated server (no window)");
   app.add_flag("--host", host, "Start a host: a server and this player's client in one process");
   app.add_option("--connect", connect, "Connect to a server at HOST or HOST:PORT")->type_name("HOST[:PORT]");
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
       ->type_name("CLASS");
   app.add_option("--class-path", classPath, "Class path of the Android bridge's Java VM (default: the build's classes)")
       ->type_name("PATH");
+  app.add_flag("--touch", touch, vox::kPhoneBuild ? "Show the touch controls (always, in this phone build)"
+                                               : "Show the touch controls; the mouse acts as a finger");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -128,7 +131,9 @@ int main(int argc, char** argv) {
   options.headless = headless;
   options.screenshotPath = screenshot;
   options.screenshotAfter = screenshotAfter;
-  options.gles = gles;
+  options.gles = gles || vox::kPhoneBuild;
+  // The phone build always draws with GLES and always shows the touch controls.
+  options.touch = touch || vox::kPhoneBuild;
   if (!windowSize.empty() && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
     return Fail("bad --window " + windowSize + " (use WIDTHxHEIGHT, each 64 to 16384)");
   }

@@ -48,7 +48,8 @@ TEST(MoveAllowance, SingleStepsFromRest) {
     bool accepted;
     const char* direction;  // of the refusal
   };
-  // Limits of the tuning file: run 8/s, fall 55/s, rise 2 per 0.1 s move, slack 1, at most 1 s.
+  // Limits of the tuning file: run 8/s, fall 55/s, rise 2 per 0.1 s move or 64/s over at most two
+  // moves' time, slack 1, at most 1 s.
   const Case cases[] = {
       {"walk", {0.4f, 0, 0}, 0.1, true, ""},
       {"run with jitter", {0, 0, -1.7f}, 0.1, true, ""},
@@ -57,8 +58,8 @@ TEST(MoveAllowance, SingleStepsFromRest) {
       {"fall", {0, -6.0f, 0}, 0.1, true, ""},
       {"falling faster than terminal speed", {0, -7.0f, 0}, 0.1, false, "fall"},
       {"jump", {0.3f, 2.5f, 0}, 0.1, true, ""},
-      {"too high", {0, 3.5f, 0}, 0.1, false, "rise"},
-      {"a long pause earns one jump, not ten", {0, 3.5f, 0}, 1.0, false, "rise"},
+      {"too high", {0, 8.0f, 0}, 0.1, false, "rise"},
+      {"a long pause earns two move intervals of rising, not ten", {0, 15.0f, 0}, 1.0, false, "rise"},
       {"running while falling: each direction on its own", {1.5f, -6.0f, 0}, 0.1, true, ""},
       {"paused client: capped at one second", {8.5f, 0, 0}, 5.0, true, ""},
       {"paused client cannot teleport", {12.0f, 0, 0}, 5.0, false, "horizontal"},
@@ -72,6 +73,44 @@ TEST(MoveAllowance, SingleStepsFromRest) {
     EXPECT_EQ(verdict.accepted, c.accepted) << c.name << ": step " << verdict.step << " allowed " << verdict.allowed;
     EXPECT_EQ(verdict.direction, c.direction) << c.name;
   }
+}
+
+// The touch controls' rise button lifts at a speed that grows 10 units per second while held and
+// starts each press where the last one ended: after n whole presses of 50 units it is sqrt(1000 n)
+// (31.6, 44.7, 54.8, 63.2, then 70.7). Moves every 0.1 s at those speeds, and the ad handler's move
+// to the reward spot from anywhere.
+TEST(MoveAllowance, TheRiseButtonAndTheRewardSpot) {
+  struct Case {
+    const char* name;
+    glm::vec3 from;
+    glm::vec3 to;
+    double dt;
+    bool accepted;
+  };
+  const glm::vec3 at{3.0f, 30.0f, 4.0f};
+  auto up = [&](float speed, double dt) { return at + glm::vec3(0.0f, speed * static_cast<float>(dt), 0.0f); };
+  const Case cases[] = {
+      {"first press at its top speed", at, up(31.7f, 0.1), 0.1, true},
+      {"fourth press at its top speed", at, up(63.3f, 0.1), 0.1, true},
+      {"fourth press, a move late by half an interval", at, up(63.3f, 0.15), 0.15, true},
+      {"fifth press at its top speed: corrected", at, up(80.0f, 0.1), 0.1, false},
+      {"a pause does not earn a flight", at, up(64.0f, 1.0), 1.0, false},
+      {"the reward spot from far away", glm::vec3(300.0f, 25.0f, -200.0f), kRewardSpot, 0.1, true},
+      {"the reward spot at once", glm::vec3(-50.0f, 80.0f, 10.0f), kRewardSpot, 0.0, true},
+      {"next to the reward spot is an ordinary move", glm::vec3(300.0f, 25.0f, -200.0f),
+       kRewardSpot + glm::vec3(0.0f, 0.01f, 0.0f), 0.1, false},
+  };
+  for (const Case& c : cases) {
+    MoveAllowance allowance(MoveLimits{}, 0.1f, 100.0);
+    const MoveVerdict verdict = allowance.Judge(c.from, c.to, 100.0 + c.dt);
+    EXPECT_EQ(verdict.accepted, c.accepted) << c.name << ": " << verdict.direction << " step " << verdict.step
+                                            << " allowed " << verdict.allowed;
+  }
+  // The reward spot starts afresh: the next move is judged from there with full budgets.
+  MoveAllowance allowance(MoveLimits{}, 0.1f, 0.0);
+  ASSERT_TRUE(allowance.Judge(glm::vec3(500.0f, 30.0f, 0.0f), kRewardSpot, 0.1).accepted);
+  EXPECT_TRUE(allowance.Judge(kRewardSpot, kRewardSpot + glm::vec3(1.7f, 0.0f, 0.0f), 0.2).accepted);
+  EXPECT_FALSE(allowance.Judge(kRewardSpot, kRewardSpot + glm::vec3(30.0f, 0.0f, 0.0f), 0.3).accepted);
 }
 
 TEST(MoveAllowance, SlackIsABudgetNotAFreeStepPerMove) {
@@ -339,6 +378,34 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
     EXPECT_NE(LastLineStartingWith("mover: move from connection ").find(") inside the solid voxel at ("),
               std::string::npos);
     EXPECT_TRUE(PumpUntil([&] { return mover.Local()->transform.position == c.from; }));
+  }
+}
+
+// The ad handler puts the owner's player at the reward spot: the server takes that move from
+// anywhere while the spot is free, and refuses it (correcting the owner) once a voxel fills it.
+TEST_F(PositionTest, TheRewardSpotIsReachedFromAnywhereUnlessItIsSolid) {
+  Peer& mover = Join("mover");
+  GameObject& body = ServerObject(mover);
+  auto* position = body.GetComponent<NetworkPosition>();
+  struct Case {
+    const char* name;
+    bool solid;
+    bool accepted;
+  };
+  const Case cases[] = {{"free", false, true}, {"a stone voxel there", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.solid) server_.session->World()->Changes().Record(CellKey{0, 60, 0}, VoxelKind::Stone);
+    const glm::vec3 from{15.0f, 22.5f, -15.0f};
+    ASSERT_TRUE(position->Teleport(from));
+    ASSERT_TRUE(PumpUntil([&] { return mover.Local()->transform.position == from; }));
+    const size_t refusedBefore = log_.CountStartingWith("mover: move from connection ");
+    mover.Local()->transform.position = kRewardSpot;
+    ASSERT_TRUE(PumpUntil([&] {
+      return body.transform.position == kRewardSpot ||
+             log_.CountStartingWith("mover: move from connection ") > refusedBefore;
+    }));
+    EXPECT_EQ(body.transform.position, c.accepted ? kRewardSpot : from);
   }
 }
 

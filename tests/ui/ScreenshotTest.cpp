@@ -3,6 +3,7 @@
 // on it; once a host has logged in, the world around the player in both GL dialects with the
 // crosshair in the middle; and the crack of a voxel that a bot keeps hitting in front of the host.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
@@ -388,11 +389,6 @@ TEST_F(ScreenshotTest, TheChatWindowShowsTheLinesInTheirColoursAtTheBottomLeft) 
   ExpectCrosshairAtTheCentre(image);
 }
 
-}  // namespace
-}  // namespace vox
-
-namespace vox {
-namespace {
 
 // The host's inventory open at start (a tuning value a person can set too): a dark translucent
 // window in the middle over the world, the toolbar along the bottom, the sky still above both.
@@ -421,11 +417,6 @@ TEST_F(ScreenshotTest, ShowsTheOpenInventoryAndTheToolbar) {
   EXPECT_LT(darkShare(0, 0, kViewWidth, 8), 0.05) << "the sky is covered";
 }
 
-}  // namespace
-}  // namespace vox
-
-namespace vox {
-namespace {
 
 // The pause menu over the host's world (a tuning value opens it as soon as the user plays): the
 // world darkened all around, a bright-edged box in the middle with its buttons, the green
@@ -458,6 +449,61 @@ TEST_F(ScreenshotTest, ShowsThePauseMenuOverTheDarkenedWorld) {
     for (int x = kWidth / 2 - 180; x < kWidth / 2 + 180; ++x) light += luminanceAt(x, y) > 200 ? 1 : 0;
   }
   EXPECT_GT(light, 500) << "no text on the menu";
+}
+
+// The host with --touch and without: the same world and view, and only the touch picture has the
+// joystick in the lower left (a light knob on a darker disc) and the round buttons with white
+// icons in the lower right.
+TEST_F(ScreenshotTest, TheTouchControlsShowWithTouchAndOnlyThen) {
+  const std::vector<std::string> host = {"--host", "--name", "Tia", "--screenshot-after", "1"};
+  std::vector<std::string> touchArgs = host;
+  touchArgs.insert(touchArgs.end(), {"--touch", "--port", std::to_string(test::UnusedUdpPort())});
+  std::vector<std::string> plainArgs = host;
+  plainArgs.insert(plainArgs.end(), {"--port", std::to_string(test::UnusedUdpPort())});
+  const Image touch = Shoot("touch", touchArgs);
+  ASSERT_EQ(touch.width, kWidth);
+  auto white = [](const Image& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = image.Pixel(x, y);
+        if (std::min({p[0], p[1], p[2]}) >= 225) ++count;
+      }
+    }
+    return count;
+  };
+  // How much brighter a circle is than the circles `gap` pixels inside and outside it, averaged
+  // all the way round: a drawn ring stands out over any texture of the world.
+  auto ringContrast = [](const Image& image, float cx, float cy, float radius, float gap) {
+    double ring = 0.0;
+    double beside = 0.0;
+    constexpr int kSteps = 72;
+    for (int i = 0; i < kSteps; ++i) {
+      const double angle = 2.0 * 3.14159265358979 * i / kSteps;
+      auto at = [&](float r) {
+        return Luminance(image.Pixel(static_cast<int>(cx + r * std::cos(angle)), static_cast<int>(cy + r * std::sin(angle))));
+      };
+      ring += at(radius);
+      beside += 0.5 * (at(radius - gap) + at(radius + gap));
+    }
+    return (ring - beside) / kSteps;
+  };
+  // The joystick rests 150 pixels in from the left and bottom edges at this size: its base ring
+  // of 100 pixels and its knob of 42.
+  const float restX = 153.6f;
+  const float restY = kHeight - 150.0f;
+  EXPECT_GT(ringContrast(touch, restX, restY, 100.0f, 7.0f), 20.0) << "no joystick ring";
+  EXPECT_GT(ringContrast(touch, restX, restY, 42.0f, 7.0f), 30.0) << "no joystick knob";
+  // The jump button's double chevron, 100 pixels in from the lower right corner.
+  EXPECT_GT(white(touch, kWidth - 130, kHeight - 135, kWidth - 70, kHeight - 80), 30) << "no jump icon";
+  EXPECT_GT(ringContrast(touch, kWidth - 100.0f, kHeight - 100.0f, 58.0f, 7.0f), 20.0) << "no jump button rim";
+  // The phone build shows them always.
+  if constexpr (!kPhoneBuild) {
+    const Image plain = Shoot("touch-plain", plainArgs);
+    ASSERT_EQ(plain.width, kWidth);
+    EXPECT_EQ(white(plain, kWidth - 130, kHeight - 135, kWidth - 70, kHeight - 80), 0) << "controls without --touch";
+    EXPECT_LT(ringContrast(plain, kWidth - 100.0f, kHeight - 100.0f, 58.0f, 7.0f), 10.0) << "a jump button without --touch";
+  }
 }
 
 }  // namespace

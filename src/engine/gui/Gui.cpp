@@ -163,6 +163,17 @@ void Gui::FollowWindowPointer() {
 
 bool Gui::WantsMouse() const { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
 
+bool Gui::WindowAt(float x, float y) const {
+  if (!initialised_) return false;
+  const ImGuiContext& context = *ImGui::GetCurrentContext();
+  const ImVec2 point(x, y);
+  for (const ImGuiWindow* window : context.Windows) {
+    if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
+    if (window->OuterRectClipped.Contains(point)) return true;
+  }
+  return false;
+}
+
 void Gui::ProcessEvent(const SDL_Event& event) {
   if (platformStarted_) ImGui_ImplSDL2_ProcessEvent(&event);
 }

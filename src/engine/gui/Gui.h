@@ -53,6 +53,10 @@ class Gui {
   bool WantsTextInput() const;
   // Whether the pointer was over a window of the gui, or a press began on one, in the last frame.
   bool WantsMouse() const;
+  // Whether a window of the gui that takes the pointer (not a tooltip, not a window without
+  // inputs) covered the point, in window pixels, in the last frame drawn. A finger that lands
+  // there belongs to the gui, wherever the pointer was.
+  bool WindowAt(float x, float y) const;
 
   // One gui frame: BeginFrame, DrawComponents, EndFrame.
   void RunFrame(Scene& scene, double deltaSeconds);

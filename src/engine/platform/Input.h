@@ -7,6 +7,12 @@
 // down (also when it went up again before the frame's end): the state of the frame before is kept
 // at the end of each frame (a Render-phase hook).
 //
+// Virtual axes are the axes that on-screen controls own (the touch joystick, the look area): a
+// control registers one by name, updates its value and removes it again. GetAxis adds a registered
+// virtual axis's value to what the devices wrote under the same name, so the keys and the joystick
+// both move the character. Each registration has its own token (VirtualAxis holds it): a control
+// whose axis was replaced by a newer registration of the same name no longer writes or removes it.
+//
 // It also holds whether the application has the input focus, as the platform last reported it
 // (true until a first report). Each report counts, so a reader that polls once a frame can tell
 // that a report came even when the state it reports is the one it already had.
@@ -42,7 +48,38 @@ class Input {
   }
   float GetAxis(const std::string& name) const {
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    const float devices = it == axes_.end() ? 0.0f : it->second;
+    auto virtualAxis = virtualAxes_.find(name);
+    return virtualAxis == virtualAxes_.end() ? devices : devices + virtualAxis->second.value;
+  }
+
+  // Registers a virtual axis of value 0 and returns its token, or 0 when one of that name is
+  // registered already (unregister it first to replace it).
+  unsigned RegisterVirtualAxis(const std::string& name) {
+    if (virtualAxes_.contains(name)) return 0;
+    virtualAxes_[name] = VirtualAxisState{++lastToken_, 0.0f};
+    return lastToken_;
+  }
+  // Removes the virtual axis of that name, whoever registered it; nothing when there is none.
+  void UnRegisterVirtualAxis(const std::string& name) { virtualAxes_.erase(name); }
+  bool IsVirtualAxisRegistered(const std::string& name) const { return virtualAxes_.contains(name); }
+  // Whether the registration of `name` made with `token` is still in place.
+  bool HoldsVirtualAxis(const std::string& name, unsigned token) const {
+    auto it = virtualAxes_.find(name);
+    return it != virtualAxes_.end() && it->second.token == token;
+  }
+  // The registration of `name` made with `token` takes `value`; false (nothing written) when that
+  // registration is gone.
+  bool UpdateVirtualAxis(const std::string& name, unsigned token, float value) {
+    auto it = virtualAxes_.find(name);
+    if (it == virtualAxes_.end() || it->second.token != token) return false;
+    it->second.value = value;
+    return true;
+  }
+  // Removes the registration of `name` made with `token`; a newer one of that name stays.
+  void RemoveVirtualAxis(const std::string& name, unsigned token) {
+    auto it = virtualAxes_.find(name);
+    if (it != virtualAxes_.end() && it->second.token == token) virtualAxes_.erase(it);
   }
 
   void ReportFocus(bool focused) {
@@ -79,6 +116,12 @@ class Input {
   std::unordered_set<std::string> pressed_;   // went down during this frame
   std::unordered_set<std::string> released_;  // went up during this frame
   std::unordered_map<std::string, float> axes_;
+  struct VirtualAxisState {
+    unsigned token = 0;
+    float value = 0.0f;
+  };
+  std::unordered_map<std::string, VirtualAxisState> virtualAxes_;
+  unsigned lastToken_ = 0;
   bool focused_ = true;
   unsigned focusReports_ = 0;
   bool fedByDevices_ = false;

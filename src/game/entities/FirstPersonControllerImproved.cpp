@@ -126,7 +126,10 @@ void FirstPersonControllerImproved::FixedUpdate() {
 
   // 4. Vertical.
   const float step = static_cast<float>(scene.clock.fixedDeltaTime);
-  if (controller->IsGrounded()) {
+  if (heightHolds > 0) {
+    moveDir.y = 0.0f;
+    jumpRequest = false;
+  } else if (controller->IsGrounded()) {
     moveDir.y = -stickToGroundForce;
     if (jumpRequest) {
       jumpRequest = false;

@@ -72,6 +72,11 @@ class FirstPersonControllerImproved : public Component, public ContactListener {
   // The user's controls are held (a dead player on a host, whose clock keeps running for the
   // others): the character neither moves nor turns nor jumps, and its body stays hidden.
   bool held = false;
+  // How many controls move the character up or down themselves right now (the touch controls'
+  // rise and sink buttons, which set its height directly). While any does, the movement leaves the
+  // height to them: no gravity, no fall speed building up, no jump; walking still works. Once the
+  // last lets go the character falls from where it is, from a standstill.
+  int heightHolds = 0;
   // The camera's placement relative to the character: cameraOffset up, tilted by the look.
   Transform camera;
 

@@ -32,6 +32,7 @@ MoveLimits MoveLimits::FromTuning(const Tuning& tuning) {
   ReadLimit(tuning, "maxRunSpeed", limits.maxRunSpeed);
   ReadLimit(tuning, "maxFallSpeed", limits.maxFallSpeed);
   ReadLimit(tuning, "maxRise", limits.maxRise);
+  ReadLimit(tuning, "maxRiseSpeed", limits.maxRiseSpeed);
   ReadLimit(tuning, "slack", limits.slack);
   ReadLimit(tuning, "maxMoveInterval", limits.maxMoveInterval);
   ReadLimit(tuning, "solidTolerance", limits.solidTolerance);
@@ -51,6 +52,11 @@ void MoveAllowance::Reset(double now) {
 }
 
 MoveVerdict MoveAllowance::Check(glm::vec3 from, glm::vec3 to, double now) const {
+  if (to == kRewardSpot) {
+    MoveVerdict fresh;
+    for (float& budget : fresh.budgetsLeft) budget = limits_.slack;
+    return fresh;
+  }
   const float dt = static_cast<float>(std::clamp(now - lastAccepted_, 0.0, static_cast<double>(limits_.maxMoveInterval)));
   const float horizontal = std::hypot(to.x - from.x, to.z - from.z);
   const float dy = to.y - from.y;
@@ -58,6 +64,9 @@ MoveVerdict MoveAllowance::Check(glm::vec3 from, glm::vec3 to, double now) const
   const float rise = dy > 0.0f ? dy : 0.0f;
   // A jump's height per move interval, at most one jump per move however long the pause.
   const float riseShare = moveInterval_ > 0.0f ? std::min(1.0f, dt / moveInterval_) : 1.0f;
+  // A held rise button's speed over the time since the last move, but no more than two move
+  // intervals of it: a late move still carries its rise, a pause does not earn a flight.
+  const float riseSpeedTime = moveInterval_ > 0.0f ? std::min(dt, 2.0f * moveInterval_) : dt;
 
   struct Direction {
     std::string_view name;
@@ -68,7 +77,7 @@ MoveVerdict MoveAllowance::Check(glm::vec3 from, glm::vec3 to, double now) const
   const Direction directions[] = {
       {"horizontal", horizontal, limits_.maxRunSpeed * dt, horizontalBudget_},
       {"fall", fall, limits_.maxFallSpeed * dt, fallBudget_},
-      {"rise", rise, limits_.maxRise * riseShare, riseBudget_},
+      {"rise", rise, std::max(limits_.maxRise * riseShare, limits_.maxRiseSpeed * riseSpeedTime), riseBudget_},
   };
   // Each step may use the limit earned since the last accepted move plus its budget; what is left
   // refills the budget.

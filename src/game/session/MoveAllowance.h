@@ -3,14 +3,20 @@
 // to the reported one plausible for the time since the last accepted move?
 //
 // Each of three directions has a limit that grows with time: horizontal distance maxRunSpeed per
-// second, falling maxFallSpeed per second, rising maxRise per move interval (a jump) and never
-// more than maxRise in one move. On top of that each direction has a slack of up to `slack` units
+// second, falling maxFallSpeed per second, rising the larger of maxRise per move interval (a jump,
+// never more than maxRise in one move) and maxRiseSpeed per second (the touch controls' rise
+// button, whose speed grows while held and carries over to the next press; never more than two
+// move intervals' worth in one move). On top of that each direction has a slack of up to `slack` units
 // for timing jitter (a move that arrives late, then one that arrives early). The slack is a budget,
 // not a free step per move: what a move uses beyond its limit comes out of it, and it fills up
 // again while moves stay under their limits. So a client that sends moves more often than it
 // should gains nothing: over any stretch of time it covers at most the limit for that time plus
 // one slack. The time a move may claim is capped at maxMoveInterval, so a client that paused (or
 // held its moves back) cannot jump far in one move.
+//
+// One move is allowed whatever its length: a move that ends exactly at kRewardSpot, where the
+// phone's ad handler puts the player. It starts the budgets afresh, as a teleport does. Whether
+// that spot is free of solid voxels is the caller's test, as for every move.
 //
 // Pure arithmetic on server time; the caller keeps the position and sends corrections. A caller
 // with tests of its own (where the move ends) asks Check first and Commits only a move that
@@ -23,10 +29,14 @@ namespace vox {
 
 class Tuning;
 
+// Where the phone's ad handler moves the local player.
+inline constexpr glm::vec3 kRewardSpot{0.0f, 60.0f, 0.0f};
+
 struct MoveLimits {
   float maxRunSpeed = 8.0f;      // horizontal units per second
   float maxFallSpeed = 55.0f;    // downward units per second
   float maxRise = 2.0f;          // upward units per move interval
+  float maxRiseSpeed = 64.0f;    // upward units per second
   float slack = 1.0f;            // jitter budget of each direction, in units
   float maxMoveInterval = 1.0f;  // the most time one move may claim, in seconds
   // How far the ends of a body may reach into a solid voxel (float error at a face), in units.

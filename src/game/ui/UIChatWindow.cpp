@@ -55,7 +55,13 @@ void UIChatWindow::OnGui() {
       corner.y = std::min(corner.y, bar.min.y - kMargin);
     }
   }
-  ImGui::SetNextWindowPos(corner, ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+  ImVec2 pivot(0.0f, 1.0f);
+  if (topRightAt) {
+    width = std::clamp(viewport->WorkSize.x * 0.36f, kMinWidth, kMaxWidth);
+    corner = ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - kMargin, viewport->WorkPos.y + *topRightAt);
+    pivot = ImVec2(1.0f, 0.0f);
+  }
+  ImGui::SetNextWindowPos(corner, ImGuiCond_Always, pivot);
   ImGui::SetNextWindowSize(ImVec2(width, 0.0f), ImGuiCond_Always);
   linesHeight_ = std::clamp(viewport->WorkSize.y * 0.2f, kMinLinesHeight, kMaxLinesHeight);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, kPanelColor);

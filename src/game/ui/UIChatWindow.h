@@ -3,6 +3,8 @@
 // name part of each in bold, the text after it plain, in the line's colour), scrolled to the
 // newest, and under them the input field and the send button. It sits on the chat's panel
 // object, so it draws exactly while the panel is shown.
+#include <optional>
+
 #include "engine/gui/GuiComponent.h"
 
 namespace vox {
@@ -13,6 +15,9 @@ class UIChat;
 class UIChatWindow : public GuiComponent {
  public:
   UIChat* chat = nullptr;
+  // When set, the panel stands in the top right corner with its top edge this many pixels down
+  // (the touch controls hold the lower corners), instead of at the bottom left.
+  std::optional<float> topRightAt;
 
   void OnGui() override;
 

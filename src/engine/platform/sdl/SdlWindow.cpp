@@ -83,6 +83,7 @@ SdlWindow::~SdlWindow() { Close(); }
 bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
   Close();
   quitRequested_ = false;
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, config.mouseAsTouch ? "1" : "0");
   if (!InitVideo(error)) return false;
   videoInitialised_ = true;
 
@@ -174,6 +175,28 @@ void SdlWindow::CapturePointer(bool captured) {
 
 void SdlWindow::SwapBuffers() {
   if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+int SdlWindow::Width() const {
+  int width = 0;
+  int height = 0;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
+  return width;
+}
+
+int SdlWindow::Height() const {
+  int width = 0;
+  int height = 0;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
+  return height;
+}
+
+bool SdlWindow::HasTouchDevice() const {
+  if (!videoInitialised_) return false;
+  for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+    if (SDL_GetTouchDevice(i) != SDL_MOUSE_TOUCHID) return true;
+  }
+  return false;
 }
 
 int SdlWindow::DrawableWidth() const {

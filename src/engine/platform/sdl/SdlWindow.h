@@ -25,6 +25,9 @@ struct WindowConfig {
   bool vsync = false;
   // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core (always, in the phone build).
   bool gles = false;
+  // The mouse's left button and its drags also come as finger events (SDL_MOUSE_TOUCHID), so a
+  // desktop can be played with the touch controls. A hint SDL reads only when video starts.
+  bool mouseAsTouch = false;
 };
 
 class SdlWindow {
@@ -57,6 +60,13 @@ class SdlWindow {
 
   // Presents the back buffer.
   void SwapBuffers();
+
+  // Size of the window in the pixels of its events and of the gui (smaller than the drawable on
+  // high-density displays); 0 when closed.
+  int Width() const;
+  int Height() const;
+  // Whether SDL knows a touch screen or pad of a device (the mouse's own stand-in does not count).
+  bool HasTouchDevice() const;
 
   // Size of the GL drawable in pixels (larger than the window size on high-density displays).
   int DrawableWidth() const;
