@@ -29,5 +29,9 @@ echo "== Phone build (OpenGL ES only, touch controls, Android bridge) and its te
 cmake -S . -B build/mobile -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOXSAND_WERROR=ON -DVOXSAND_MOBILE=ON \
   -DVOXSAND_BENCH=OFF
 # Only the programs and the test binaries of those tests.
-cmake --build build/mobile -j "$jobs" --target voxsand voxsand-bots screenshot_tests
-ctest --test-dir build/mobile --output-on-failure -j "$jobs" -R 'Jni|Bridge|Android|Touch|Gles'
+cmake --build build/mobile -j "$jobs" --target voxsand voxsand-bots screenshot_tests jni_tests android_tests touch_tests
+# The bridge (JNI against a real JVM, rewards, incoming calls, stored settings, ad objects), the
+# touch controls, and the pictures drawn through GLES (the world, the touch controls).
+phone_tests='^(JniBridge|RewardRegistry|IncomingCalls|StoredSettingsFile|AdObjectsTest|WatchVideoTest|TouchJoystick|TouchOnAHost)\.'
+phone_tests+='|^ScreenshotTest\.(ShowsTheWorldAroundTheHostsPlayerThroughGles|TheTouchControlsShowWithTouchAndOnlyThen)$'
+ctest --test-dir build/mobile --output-on-failure -j "$jobs" -R "$phone_tests"

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #endif
 
+#include "engine/core/BuildProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoredSettings.h"
@@ -28,8 +29,10 @@ AndroidBridgeRun::AndroidBridgeRun(const AppOptions& options) {
 #ifdef __ANDROID__
   bridge_ = JavaBridge::Attach(static_cast<JNIEnv_*>(SDL_AndroidGetJNIEnv()), error);
 #else
-  if (options.androidHelperClass.empty()) return;
-  SendMsgAndroidUtil::SetJavaClass(options.androidHelperClass);
+  // A desktop build starts the bridge when asked; the phone build always does, with the build's
+  // helper class unless --android-bridge names another.
+  if (options.androidHelperClass.empty() && !kPhoneBuild) return;
+  if (!options.androidHelperClass.empty()) SendMsgAndroidUtil::SetJavaClass(options.androidHelperClass);
   const std::string classPath = options.classPath.empty() ? std::string(VOXSAND_JAVA_DIR) : options.classPath;
   bridge_ = JavaBridge::Start(classPath, error);
   if (bridge_ != nullptr) spdlog::info("android side: Java VM started with class path {}", classPath);

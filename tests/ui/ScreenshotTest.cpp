@@ -238,7 +238,13 @@ TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerThroughDesktopGl) {
 }
 
 TEST_F(ScreenshotTest, ShowsTheWorldAroundTheHostsPlayerThroughGles) {
-  ExpectTheWorldAroundTheHost("world-gles30", "--gles", 400, 256);
+  // The phone build shows its touch controls, laid out for a phone's screen: a small window would
+  // be mostly controls.
+  if constexpr (kPhoneBuild) {
+    ExpectTheWorldAroundTheHost("world-gles30", "--gles", kWidth, kHeight);
+  } else {
+    ExpectTheWorldAroundTheHost("world-gles30", "--gles", 400, 256);
+  }
 }
 
 TEST_F(ScreenshotTest, AVoxelThatABotKeepsHittingShowsItsCrack) {
