@@ -23,7 +23,7 @@ for size in 1280x720 1920x1080; do
   data=$(mktemp -d)
   DISPLAY=$display SDL_AUDIODRIVER=dummy taskset -c "$host_cpus" "$build/voxsand" --host --name Phone --port "$port" \
     --data-dir "$data" --window "$size" --set renderStatsInterval=5 --set "viewRangeInChunks=$range" \
-    2> "$data/host.log" &
+    > "$data/host.out" 2> "$data/host.log" &
   host=$!
   sleep 2
   taskset -c "$bots_cpus" "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots 3 --scenario idle \
