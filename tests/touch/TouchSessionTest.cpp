@@ -28,6 +28,10 @@
 #include "game/touch/TouchControls.h"
 #include "game/touch/TouchControlsObjects.h"
 #include "game/touch/TouchLayout.h"
+#include "engine/platform/IncomingCalls.h"
+#include "game/ads/AdObjects.h"
+#include "game/android/AndroidSceneLink.h"
+#include "game/entities/RewardSpot.h"
 #include "game/ui/UIInventory.h"
 #include "game/ui/UIInventoryObjects.h"
 #include "game/world/WorldGenerator.h"
@@ -173,6 +177,23 @@ TEST_F(TouchOnAHost, TheRiseButtonStopsFiftyAboveEachPressAndKeepsItsSpeed) {
   }
   // Growing speed: the second press covered its 50 units in less time, from sqrt(1000) on.
   EXPECT_NEAR(rise->t, std::sqrt(2000.0f), 0.8f);
+}
+
+// The Android side's "VideoHandleAds" call, delivered as it arrives from Java, puts the local player
+// at the reward spot; the movement carries on from there (it falls back to the ground below) and
+// does not pull the player back.
+TEST_F(TouchOnAHost, TheAdHandlersCallPutsThePlayerAtTheRewardSpot) {
+  Scene& scene = *host_.scene;
+  CreateAdObjects(scene, nullptr);
+  ConnectSceneToAndroidSide(scene);
+  ASSERT_TRUE(IncomingCallQueue::Process().Push({"AndroidAds", "VideoHandleAds", ""}));
+  Frame();
+  EXPECT_EQ(Position().x, kRewardSpot.x);
+  EXPECT_EQ(Position().z, kRewardSpot.z);
+  EXPECT_NEAR(Position().y, kRewardSpot.y, 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return Position().y < 24.0f; })) << "the player did not fall from the spot";
+  EXPECT_NEAR(Position().x, kRewardSpot.x, 1e-3f);
+  EXPECT_NEAR(Position().z, kRewardSpot.z, 1e-3f);
 }
 
 TEST_F(TouchOnAHost, WhileAHeightButtonIsHeldTheMovementLeavesTheHeightAlone) {

@@ -8,13 +8,13 @@
 #include "engine/core/Scene.h"
 #include "game/android/AndroidCallText.h"
 #include "game/entities/LocalPlayer.h"
+#include "game/entities/RewardSpot.h"
 
 namespace vox {
 
 namespace {
 
 AndroidAds* firstAds = nullptr;
-const glm::vec3 kVideoSpot(0.0f, 60.0f, 0.0f);
 
 std::string_view TextOf(const HandlerArgs& args) {
   const std::string* text = AndroidCallText(args);
@@ -49,7 +49,7 @@ void AndroidAds::VideoHandleAds1(std::string_view value) {
 }
 
 void AndroidAds::VideoHandleAds(std::string_view) {
-  if (GameObject* player = ScenePlayerObject(GetScene())) player->transform.position = kVideoSpot;
+  if (GameObject* player = ScenePlayerObject(GetScene())) player->transform.position = kRewardSpot;
 }
 
 bool AndroidAds::CallHandler(std::string_view name, const HandlerArgs& args) {

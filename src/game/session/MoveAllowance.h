@@ -25,12 +25,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/entities/RewardSpot.h"
+
 namespace vox {
 
 class Tuning;
-
-// Where the phone's ad handler moves the local player.
-inline constexpr glm::vec3 kRewardSpot{0.0f, 60.0f, 0.0f};
 
 struct MoveLimits {
   float maxRunSpeed = 8.0f;      // horizontal units per second
