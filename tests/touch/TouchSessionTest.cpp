@@ -179,6 +179,43 @@ TEST_F(TouchOnAHost, TheRiseButtonStopsFiftyAboveEachPressAndKeepsItsSpeed) {
   EXPECT_NEAR(rise->t, std::sqrt(2000.0f), 0.8f);
 }
 
+// With the pointer free (the inventory open), the left button pressed over the world and let go
+// over the inventory window is let go in the game too: a hit does not go on by itself.
+TEST_F(TouchOnAHost, AMouseButtonLetGoOverAWindowIsLetGoInTheGame) {
+  if (!StartSdlVideo()) GTEST_SKIP() << "no SDL video (dummy driver): " << SDL_GetError();
+  router_->SetTouchMode(false);
+  panels_.inventory->SetOpen(true);
+  Frame(3);
+  glm::vec2 overWindow{-1.0f};
+  glm::vec2 overWorld{-1.0f};
+  for (float y = 10.0f; y < kScreenHeightPx; y += 20.0f) {
+    for (float x = 10.0f; x < kScreenWidth; x += 20.0f) {
+      (gui_->GetGui().WindowAt(x, y) ? overWindow : overWorld) = {x, y};
+    }
+  }
+  ASSERT_GE(overWindow.x, 0.0f) << "the inventory window is not drawn";
+  ASSERT_GE(overWorld.x, 0.0f);
+  auto pushButton = [](Uint32 type, glm::vec2 at) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  };
+  gui_->MoveTo(overWorld.x, overWorld.y);
+  Frame();
+  pushButton(SDL_MOUSEBUTTONDOWN, overWorld);
+  Frame();
+  ASSERT_TRUE(input().GetButton("MouseL"));
+  gui_->MoveTo(overWindow.x, overWindow.y);
+  Frame();
+  pushButton(SDL_MOUSEBUTTONUP, overWindow);
+  Frame();
+  EXPECT_FALSE(input().GetButton("MouseL")) << "the hit goes on after its button was let go";
+}
+
 // The Android side's "VideoHandleAds" call, delivered as it arrives from Java, puts the local player
 // at the reward spot; the movement carries on from there (it falls back to the ground below) and
 // does not pull the player back.

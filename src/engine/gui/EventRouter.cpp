@@ -92,9 +92,10 @@ void EventRouter::RouteFinger(const SDL_Event& event) {
 void EventRouter::RouteDevices(const SDL_Event& event) {
   const EventRoute route = pointer_.Route(event);
   if (route.toGui) gui_.ProcessEvent(event);
-  // A press on a window of the gui (a slot being clicked or dragged) is not also a hit.
-  const bool pressOnGui = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
-                          !pointer_.Captured() && gui_.WantsMouse();
+  // A press on a window of the gui (a slot being clicked or dragged) is not also a hit. Its release
+  // still reaches the game: a button pressed over the world and let go over a window is let go
+  // there too (the release of a button the game does not hold changes nothing).
+  const bool pressOnGui = event.type == SDL_MOUSEBUTTONDOWN && !pointer_.Captured() && gui_.WantsMouse();
   if (route.toGame && !pressOnGui) FeedGame(event);
 }
 

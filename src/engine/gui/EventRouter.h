@@ -5,7 +5,8 @@
 //
 // Mouse and keys (PointerCapture decides while the game may hold the pointer): a held pointer
 // sends the mouse to the game alone; a free one sends its motion to the gui alone; a press on a
-// window of the gui (a slot clicked or dragged) is not also a hit; keys go to both.
+// window of the gui (a slot clicked or dragged) is not also a hit, while every release reaches the
+// game, so nothing it holds sticks; keys go to both.
 //
 // Fingers: an SDL finger event (normalized 0..1) becomes a pointer in window pixels. A finger that
 // goes down on a window of the gui (Gui::WindowAt: the toolbar, the inventory) belongs to the gui
