@@ -144,6 +144,20 @@ class FirstWorldFrame {
   std::optional<std::chrono::steady_clock::time_point> reported_;
 };
 
+// The touch controls over the scene's screens: they open the inventory and the pause menu, and
+// hide while it is up.
+void AddTouchControls(Scene& scene, const PanelObjects& panels, const MenuObjects& menus, const UIChat& chat) {
+  TouchControlsHooks hooks;
+  hooks.inventoryOpen = [inventory = panels.inventory] { return inventory->IsOpen(); };
+  // The controls bring their own pause button, in their style; Escape stays the menu's.
+  menus.pauseSwitch->showPauseButton = false;
+  hooks.openPauseMenu = [pauseSwitch = menus.pauseSwitch] { pauseSwitch->OpenPause(); };
+  hooks.paused = [pauseSwitch = menus.pauseSwitch] { return pauseSwitch->Paused(); };
+  CreateTouchControls(scene, hooks);
+  // The controls hold the lower left corner: the chat moves to the top right, under their buttons.
+  if (auto* chatWindow = chat.panel->GetComponent<UIChatWindow>()) chatWindow->topRightAt = TouchLayout::kTopRowBottom;
+}
+
 }  // namespace
 
 std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
@@ -206,17 +220,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
                                                   .debugClicks = tuning.GetBool("Debuu.logClicks"),
                                                   .pauseWhenPlaying = firstScene && tuning.GetBool("PauseWindow.openAtStart")});
     androidSide.ConnectScene(scene, *menus.pauseWindow);
-    if (touchMode) {
-      TouchControlsHooks hooks;
-      hooks.inventoryOpen = [inventory = panels.inventory] { return inventory->IsOpen(); };
-      // The controls bring their own pause button, in their style; Escape stays the menu's.
-      menus.pauseSwitch->showPauseButton = false;
-      hooks.openPauseMenu = [pauseSwitch = menus.pauseSwitch] { pauseSwitch->OpenPause(); };
-      hooks.paused = [pauseSwitch = menus.pauseSwitch] { return pauseSwitch->Paused(); };
-      CreateTouchControls(scene, hooks);
-      // The controls hold the lower left corner: the chat moves to the top right, under their buttons.
-      if (auto* chatWindow = chat.panel->GetComponent<UIChatWindow>()) chatWindow->topRightAt = TouchLayout::kTopRowBottom;
-    }
+    if (touchMode) AddTouchControls(scene, panels, menus, chat);
     // A scene built again starts at the login screen, whatever the flags asked for at start.
     if (firstScene && options.mode == StartMode::Host) {
       login.ClickNextFrame(login.hostButton);
