@@ -142,7 +142,7 @@ for round in $(seq 1 "$rounds"); do
   check_files
   found=$(grep -c '^leftover' "$work/check.out" || true)
   leftovers=$((leftovers + found))
-  echo "round $round/$rounds: killed ${delay} s after the bots were in; $(grep -c '^ok' "$work/check.out") files parse ($(grep -o '^ok world.bin: .*' "$work/check.out" | cut -c5- || echo 'no world.bin')), $found leftover temporary files"
+  echo "round $round/$rounds: killed ${delay} s after the bots were in; $(grep -c '^ok' "$work/check.out") files parse ($(grep -o '^ok world.bin: .*' "$work/check.out" | cut -c4- || echo 'no world.bin')), $found leftover temporary files"
   rm -f "$work/server-$round.log"
 done
 
