@@ -56,7 +56,7 @@ duration=$((minutes * 60 + 120))
 names=()
 # names_of NAME COUNT: the character names of one voxsand-bots process.
 names_of() { if [ "$2" = 1 ]; then names+=("$1"); else for i in $(seq 0 $(($2 - 1))); do names+=("$1$i"); done; fi; }
-if "$build/voxsand-bots" --help 2>&1 | grep -q mixed; then
+if "$build/voxsand-bots" --help 2>&1 | grep -Eq '[{,]mixed[,}]'; then
   scenario=mixed
   "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$bots" --name soak --scenario mixed \
     --duration "$duration" > "$work/bots-mixed.jsonl" 2> "$work/bots-mixed.err" &
