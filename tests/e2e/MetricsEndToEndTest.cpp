@@ -1,5 +1,5 @@
 // voxsand's metrics endpoint: a real dedicated server with --metrics-port, scraped over HTTP on
-// 127.0.0.1 while a bot of voxsand-bots logs in; the text is checked with promtool when present.
+// 127.0.0.1 while a bot of voxsand-bots logs in and walks; the text is checked with promtool when present.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -124,7 +124,7 @@ TEST_F(Metrics, AScrapeShowsTheBotThatLogsInAndPassesPromtool) {
   const std::string before = ScrapeUntil(metricsPort, "voxsand_players", 0, 5s);
   ASSERT_EQ(Sample(before, "voxsand_players"), 0) << before;
 
-  Process bot({kBots, "--connect", "127.0.0.1:" + std::to_string(gamePort), "--name", "Counted", "--scenario", "idle",
+  Process bot({kBots, "--connect", "127.0.0.1:" + std::to_string(gamePort), "--name", "Counted", "--scenario", "walk",
                "--duration", "3"},
               dir_, "bot");
   // The objects and chunks are counted once a second: the world around the bot shows up in them.
@@ -149,6 +149,10 @@ TEST_F(Metrics, AScrapeShowsTheBotThatLogsInAndPassesPromtool) {
   const std::string after = ScrapeUntil(metricsPort, "voxsand_players", 0, 10s);
   EXPECT_EQ(Sample(after, "voxsand_players"), 0) << after;
   EXPECT_GE(Sample(after, R"(voxsand_save_seconds_count{kind="player"})").value_or(0), 1) << after;
+  // The walk is a stream of move commands, each of the bot's own player: all accepted.
+  EXPECT_GT(Sample(after, R"(voxsand_commands_total{command="NetworkPosition.CmdMove",result="accepted"})").value_or(0), 0)
+      << after;
+  EXPECT_EQ(Sample(after, R"(voxsand_commands_total{command="NetworkPosition.CmdMove",result="refused"})"), 0) << after;
 
   if (std::system("command -v promtool > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "promtool is not installed (Debian package prometheus): the text format is not checked";
