@@ -7,6 +7,8 @@ find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(glm REQUIRED)
 find_package(pugixml REQUIRED)
+# The server's metrics: the registry and the exposer that serves them over HTTP.
+find_package(prometheus-cpp REQUIRED COMPONENTS core pull)
 
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev fonts-dejavu-core
   libglm-dev libenet-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  prometheus-cpp-dev prometheus
   default-jdk-headless
   xvfb xauth libgl1-mesa-dri xdotool
 )

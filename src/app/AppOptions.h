@@ -32,6 +32,9 @@ struct AppOptions {
   std::string androidHelperClass;
   std::string classPath;            // --class-path PATH: the bridge's Java class path
   bool touch = false;               // --touch: the touch controls, the mouse acting as a finger
+  // --metrics-port N: the server (dedicated or a host's) serves its metrics at /metrics on
+  // 127.0.0.1:N; nullopt: no metrics endpoint.
+  std::optional<uint16_t> metricsPort;
 };
 
 }  // namespace vox

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -11,8 +12,10 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
+#include "engine/metrics/MetricsExposer.h"
 #include "engine/platform/SignalStop.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/ServerMetrics.h"
 #include "game/session/SessionScene.h"
 
 namespace vox {
@@ -24,6 +27,18 @@ int RunDedicatedServer(const AppOptions& options, const Tuning& tuning, bool hea
   scene.clock.fixedDeltaTime = tuning.GetDouble("Time.fixedDeltaTime");
   NetworkManagerSandbox& session = CreateSessionObjects(scene, options.dataDir);
   session.networkPort = options.port;
+  std::unique_ptr<MetricsExposer> exposer;
+  std::unique_ptr<ServerMetrics> metrics;
+  if (options.metricsPort) {
+    try {
+      exposer = std::make_unique<MetricsExposer>(*options.metricsPort);
+    } catch (const MetricsError& error) {
+      std::cerr << "voxsand: " << error.what() << "\n";
+      return 2;
+    }
+    metrics = std::make_unique<ServerMetrics>(exposer->Registry(), session);
+    spdlog::info("metrics at http://127.0.0.1:{}/metrics", exposer->Port());
+  }
   bool started = headless ? session.StartHeadlessServer() : session.StartServer();
   if (!started) {
     std::cerr << "voxsand: " << session.LastError() << "\n";
@@ -35,6 +50,8 @@ int RunDedicatedServer(const AppOptions& options, const Tuning& tuning, bool hea
   std::vector<double> workMs;
   auto statsStart = std::chrono::steady_clock::now();
   auto tickStats = [&](double workSeconds) {
+    if (metrics != nullptr) metrics->OnFrame(workSeconds);
+    if (statsInterval <= 0.0) return;
     workMs.push_back(workSeconds * 1000.0);
     auto now = std::chrono::steady_clock::now();
     double elapsed = std::chrono::duration<double>(now - statsStart).count();
@@ -49,9 +66,10 @@ int RunDedicatedServer(const AppOptions& options, const Tuning& tuning, bool hea
     workMs.clear();
     statsStart = now;
   };
-  MainLoop(scene).Run(&stop, {}, statsInterval > 0.0 ? std::function<void(double)>(tickStats) : nullptr);
+  MainLoop(scene).Run(&stop, {}, statsInterval > 0.0 || metrics != nullptr ? std::function<void(double)>(tickStats) : nullptr);
   spdlog::info("stopping server");
   session.StopServer();
+  metrics.reset();
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tuning.h"
+#include "engine/metrics/MetricsExposer.h"
 #include "engine/gui/Gui.h"
 #include "engine/platform/SignalStop.h"
 #include "engine/core/Assets.h"
@@ -29,6 +31,7 @@
 #include "game/menus/MenuObjects.h"
 #include "game/menus/PauseSwitch.h"
 #include "game/session/NetworkManagerSandbox.h"
+#include "game/session/ServerMetrics.h"
 #include "game/session/SessionScene.h"
 #include "game/world/Cells.h"
 #include "game/world/WorldRegistry.h"
@@ -175,6 +178,17 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     spdlog::info("no window: {}", error);
     return std::nullopt;
   }
+  // One endpoint for the whole run; each scene's session puts its server's values in it.
+  std::unique_ptr<MetricsExposer> metricsExposer;
+  if (options.metricsPort) {
+    try {
+      metricsExposer = std::make_unique<MetricsExposer>(*options.metricsPort);
+    } catch (const MetricsError& failure) {
+      spdlog::error("{}", failure.what());
+      return 2;
+    }
+    spdlog::info("metrics at http://127.0.0.1:{}/metrics", metricsExposer->Port());
+  }
   Gui gui;
   if (!gui.InitWindowed(window, error)) {
     spdlog::error("cannot start the user interface: {}", error);
@@ -296,6 +310,9 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     EventRouter router(gui, feed, TouchPointers::Of(scene));
     router.SetTouchMode(touchMode);
     bool wasPaused = false;
+    // A host's server half (the frame's work time is the whole window frame's).
+    std::unique_ptr<ServerMetrics> serverMetrics;
+    if (metricsExposer != nullptr) serverMetrics = std::make_unique<ServerMetrics>(metricsExposer->Registry(), manager);
     MainLoop loop(scene);
     loop.Run(
         &stop,
@@ -324,6 +341,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
           if (window.QuitRequested()) scene.Quit();
         },
         [&](double workSeconds) {
+          if (serverMetrics != nullptr) serverMetrics->OnFrame(workSeconds);
           if (statsInterval <= 0.0) return;
           ++stats.frames;
           stats.workSeconds += workSeconds;
@@ -349,6 +367,7 @@ std::optional<int> RunWindowed(const AppOptions& options, Tuning& tuning) {
     if (scene.SceneToLoad().value_or(0) != 0) spdlog::warn("no scene {} to load", *scene.SceneToLoad());
     // Objects go before the gui and the window: a component may still touch either when it is
     // destroyed (the session stops its client and server here).
+    serverMetrics.reset();
     scene.Clear();
     if (!another) break;
   }

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> connect;
   std::optional<std::string> name;
   std::optional<int> port;
+  std::optional<int> metricsPort;
   std::string dataDir;
   bool headless = false;
   std::vector<std::string> sets;
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   app.add_option("--name", name, "Log in at once with this character name")->type_name("NAME");
   app.add_option("--port", port, "UDP port to listen on or connect to (default 7777)")
       ->check(CLI::Range(1, 65535))->type_name("N");
+  app.add_option("--metrics-port", metricsPort,
+                 "Serve the server's metrics (Prometheus text) at http://127.0.0.1:N/metrics")
+      ->check(CLI::Range(0, 65535))->type_name("N");
   app.add_option("--data-dir", dataDir, "Folder for the saves (default: $XDG_DATA_HOME/voxsand)")->type_name("DIR");
   app.add_flag("--headless", headless, "Run without graphics, as a dedicated server");
   app.add_option("--set", sets, "Override a tuning value, e.g. --set charNameMaxLength=12 (repeatable)")
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
                            : StartMode::Interactive;
   options.port = port ? static_cast<uint16_t>(*port) : static_cast<uint16_t>(tuning.GetInt("NetworkManager.networkPort"));
   options.name = name;
+  if (metricsPort) options.metricsPort = static_cast<uint16_t>(*metricsPort);
   options.headless = headless;
   options.screenshotPath = screenshot;
   options.screenshotAfter = screenshotAfter;

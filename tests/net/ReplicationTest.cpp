@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -336,6 +337,43 @@ TEST_F(ReplicationTest, CommandsForObjectsTheSenderDoesNotOwnAreDropped) {
   b.manager->Client().Connection()->Send(forged, kChannelUnreliable);
   ASSERT_TRUE(PumpUntil([&] { return log_.CountStartingWith("command Counter.CmdAdd from connection 2") == 1; }));
   EXPECT_EQ(CounterOf(server_.manager->ServerObjects().Find(aNetId))->sync.count, 0);
+}
+
+TEST_F(ReplicationTest, EveryCommandsOutcomeIsReportedWithTheCommandsName) {
+  std::vector<std::pair<std::string, bool>> outcomes;
+  server_.manager->Server().onCommandOutcome = [&](const char* command, bool accepted) {
+    outcomes.emplace_back(command, accepted);
+  };
+  Peer& a = JoinWithPlayer({0, 0, 0});
+  Peer& b = JoinWithPlayer({1, 0, 0});
+  NetworkIdentity* aPlayer = a.manager->ClientObjects().LocalPlayer();
+  const uint32_t aNetId = aPlayer->netId;
+  ASSERT_TRUE(PumpUntil([&] { return b.manager->ClientObjects().Find(aNetId) != nullptr; }));
+  auto forge = [&](Peer& sender, const char* command) {
+    CommandMsg forged;
+    forged.netId = aNetId;
+    forged.key = Fnv1a32(command);
+    NetWriter arguments;
+    arguments.WritePackedI32(100);
+    forged.payload = arguments.Bytes();
+    sender.manager->Client().Connection()->Send(forged, kChannelUnreliable);
+  };
+  // One at a time, each waited for, so the outcomes arrive in this order.
+  const std::vector<std::pair<std::function<void()>, std::pair<std::string, bool>>> cases{
+      {[&] { CounterOf(aPlayer)->CmdAdd(1); }, {"Counter.CmdAdd", true}},
+      {[&] { CounterOf(aPlayer)->CmdSpeed(std::numeric_limits<float>::quiet_NaN()); }, {"Counter.CmdSpeed", false}},
+      {[&] { forge(b, "Counter.CmdAdd"); }, {"Counter.CmdAdd", false}},
+      {[&] { forge(a, "Counter.NoSuchCommand"); }, {"unknown", false}},
+  };
+  std::vector<std::pair<std::string, bool>> expected;
+  for (const auto& [send, outcome] : cases) {
+    send();
+    expected.push_back(outcome);
+    ASSERT_TRUE(PumpUntil([&] { return outcomes.size() >= expected.size(); })) << outcome.first;
+  }
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(outcomes, expected);
+  server_.manager->Server().onCommandOutcome = nullptr;
 }
 
 TEST_F(ReplicationTest, DisconnectDestroysThePlayerObjectEverywhere) {

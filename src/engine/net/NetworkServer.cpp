@@ -88,6 +88,7 @@ void NetworkServer::Stop() {
   ++generation_;
   if (host_ != nullptr) {
     enet_host_flush(host_);
+    TakeTrafficCounters();
     enet_host_destroy(host_);
     host_ = nullptr;
   }
@@ -237,11 +238,21 @@ void NetworkServer::Poll() {
     }
   }
   if (host_ != nullptr) CloseUnauthenticated();
+  if (host_ != nullptr) TakeTrafficCounters();
 }
 
 void NetworkServer::Flush() {
   for (auto& connection : connections_) connection->Flush();
-  if (host_ != nullptr) enet_host_flush(host_);
+  if (host_ == nullptr) return;
+  enet_host_flush(host_);
+  TakeTrafficCounters();
+}
+
+void NetworkServer::TakeTrafficCounters() {
+  wireBytesReceived_ += host_->totalReceivedData;
+  wireBytesSent_ += host_->totalSentData;
+  host_->totalReceivedData = 0;
+  host_->totalSentData = 0;
 }
 
 std::vector<NetConnection*> NetworkServer::Connections() const {

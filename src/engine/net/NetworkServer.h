@@ -72,6 +72,10 @@ class NetworkServer {
   MessageHandlers handlers;
   std::function<void(NetConnection&)> onConnect;
   std::function<void(NetConnection&)> onDisconnect;
+  // Runs for every command a client sends once it is accepted (run) or refused (unknown object or
+  // method, not the sender's object, arguments that do not read); `command` is the method's name,
+  // or "unknown" when the call names no command of the object.
+  std::function<void(const char* command, bool accepted)> onCommandOutcome;
 
   // Receives everything pending: connects, messages (dispatched in arrival order), disconnects.
   void Poll();
@@ -79,6 +83,11 @@ class NetworkServer {
   void Flush();
 
   std::vector<NetConnection*> Connections() const;
+  size_t ConnectionCount() const { return connections_.size(); }
+  // Bytes on the UDP socket since this object was made (ENet's headers and resends included),
+  // over every Listen; updated by Poll, Flush and Stop.
+  uint64_t WireBytesReceived() const { return wireBytesReceived_; }
+  uint64_t WireBytesSent() const { return wireBytesSent_; }
   NetConnection* FindConnection(int connectionId) const;
   // The lines about connections that never logged in (closed for their timeout, refused because
   // the server is full, gone again) share one limiter: under attack they come and go by the
@@ -99,6 +108,8 @@ class NetworkServer {
     return ReceiveBudget{config_.limits.maxMessagesPerFrame, config_.limits.maxReceiveBytesPerFrame};
   }
   size_t RemoteConnectionCount() const;
+  // Moves ENet's 32-bit traffic counters into the 64-bit totals and resets them, so they never wrap.
+  void TakeTrafficCounters();
 
   ServerConfig config_;
   LogLimiter strangerLog_{"connections that have not logged in", 4 * LogLimiter::kDefaultBurst};
@@ -109,6 +120,8 @@ class NetworkServer {
   std::vector<NetConnection*> pendingLocalConnects_;
   unsigned generation_ = 0;
   int nextConnectionId_ = 1;
+  uint64_t wireBytesReceived_ = 0;
+  uint64_t wireBytesSent_ = 0;
   Clock::time_point lastTimeoutCheck_{};
 };
 

@@ -25,7 +25,7 @@ NetWriter OutgoingCallPayload(const NetworkIdentity& identity, const RemoteMetho
 }  // namespace
 
 ServerRemoteCalls::ServerRemoteCalls(NetworkServer& server, const SpawnedObjects& spawned, const LocalClientLink& local)
-    : spawned_(spawned), local_(local) {
+    : server_(server), spawned_(spawned), local_(local) {
   server.handlers.Register(
       CommandMsg::MsgId, [this](NetConnection& connection, NetReader& reader) { OnCommand(connection, reader); },
       Admission::Authenticated);
@@ -60,6 +60,7 @@ void ServerRemoteCalls::OnCommand(NetConnection& connection, NetReader& reader) 
   if (identity == nullptr) {
     connection.Log().Warn("command {:#x} from {} for unknown object {}; dropped", call.key, connection.ToString(),
                           call.netId);
+    Report("unknown", false);
     return;
   }
   const RemoteMethod* method = nullptr;
@@ -70,6 +71,7 @@ void ServerRemoteCalls::OnCommand(NetConnection& connection, NetReader& reader) 
   }
   connection.Log().Warn("command {:#x} from {}: no such command on {}; dropped", call.key, connection.ToString(),
                         identity->Object().name);
+  Report("unknown", false);
 }
 
 void ServerRemoteCalls::RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
@@ -77,18 +79,29 @@ void ServerRemoteCalls::RunCommand(NetConnection& sender, NetworkIdentity& ident
   if (identity.connectionToClient != &sender) {
     sender.Log().Warn("command {} from {} for {}, which it does not own; dropped", method.name, sender.ToString(),
                       identity.Object().name);
+    Report(method.name, false);
     return;
   }
   const RemoteMethod* found = nullptr;
   NetworkBehaviour* behaviour = identity.FindMethod(method.id, &found);
-  if (behaviour == nullptr) return;
+  if (behaviour == nullptr) {
+    Report(method.name, false);
+    return;
+  }
   try {
     method.invoke(*behaviour, arguments);
   } catch (const NetReadError& error) {
     // A malformed call is refused and the connection stays: one bad command is no reason to
     // drop a player.
     sender.Log().Warn("command {} from {} refused: {}", method.name, sender.ToString(), error.what());
+    Report(method.name, false);
+    return;
   }
+  Report(method.name, true);
+}
+
+void ServerRemoteCalls::Report(const char* command, bool accepted) const {
+  if (server_.onCommandOutcome) server_.onCommandOutcome(command, accepted);
 }
 
 void ServerRemoteCalls::RunLocally(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments) {

@@ -27,7 +27,8 @@ class ServerRemoteCalls {
   void SendTargetRpc(NetworkIdentity& identity, NetConnection& target, const RemoteMethod& method,
                      const NetWriter& arguments);
   // Runs a command as the server would after receiving it from `sender`: dropped with a warning
-  // unless `sender` owns the object, refused with a warning when its arguments do not read.
+  // unless `sender` owns the object, refused with a warning when its arguments do not read. The
+  // outcome goes to the server's onCommandOutcome.
   void RunCommand(NetConnection& sender, NetworkIdentity& identity, const RemoteMethod& method,
                   NetReader& arguments);
 
@@ -35,7 +36,9 @@ class ServerRemoteCalls {
   void OnCommand(NetConnection& connection, NetReader& reader);
   // A call addressed to the host's own client runs on the shared object at once.
   void RunLocally(NetworkIdentity& identity, const RemoteMethod& method, const NetWriter& arguments);
+  void Report(const char* command, bool accepted) const;
 
+  NetworkServer& server_;
   const SpawnedObjects& spawned_;
   const LocalClientLink& local_;
 };

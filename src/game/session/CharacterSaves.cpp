@@ -23,7 +23,10 @@ CharacterSaves::CharacterSaves(Component& owner, const ServerReplication& object
     : owner_(owner), objects_(objects), store_(store) {}
 
 void CharacterSaves::Save(const Player& player) {
-  if (store_.Save(player)) spdlog::info("saved:{}", player.Object().name);
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = store_.Save(player);
+  if (saved) spdlog::info("saved:{}", player.Object().name);
+  if (onSaved) onSaved(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), saved);
 }
 
 std::vector<uint32_t> CharacterSaves::PlayerNetIds() const {

@@ -6,6 +6,7 @@
 // A save that works logs "saved:NAME"; one that fails is logged as an error by the store.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vox {
@@ -23,6 +24,8 @@ class CharacterSaves {
   CharacterSaves(Component& owner, const ServerReplication& objects, Characters& store);
 
   void Save(const Player& player);
+  // Runs after every character save with its seconds and whether the file was written.
+  std::function<void(double seconds, bool saved)> onSaved;
   // Saves the players of this moment over the next frames. While an earlier round still runs, its
   // task goes on with the fresh list instead of a second task starting. A player who leaves
   // meanwhile is skipped here: leaving saves them.

@@ -55,7 +55,12 @@ Characters& NetworkManagerSandbox::CharacterStore() {
 }
 
 CharacterSaves& NetworkManagerSandbox::Saves() {
-  if (saves_ == nullptr) saves_ = std::make_unique<CharacterSaves>(*this, ServerObjects(), CharacterStore());
+  if (saves_ == nullptr) {
+    saves_ = std::make_unique<CharacterSaves>(*this, ServerObjects(), CharacterStore());
+    saves_->onSaved = [this](double seconds, bool saved) {
+      if (onSaved) onSaved("player", seconds, saved);
+    };
+  }
   return *saves_;
 }
 
@@ -149,7 +154,10 @@ void NetworkManagerSandbox::SavePlayers() { Saves().SaveEveryoneOverFrames(); }
 size_t NetworkManagerSandbox::PendingSaves() const { return saves_ != nullptr ? saves_->Pending() : 0; }
 
 void NetworkManagerSandbox::SaveWorld() {
-  if (world_ != nullptr) world_->Save();
+  if (world_ == nullptr || world_->Generator() == nullptr) return;
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = world_->Save();
+  if (onSaved) onSaved("world", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), saved);
 }
 
 WorldGenerator* NetworkManagerSandbox::World() const { return world_ != nullptr ? world_->Generator() : nullptr; }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/net/NetworkManager.h"
 
@@ -67,6 +68,9 @@ class NetworkManagerSandbox : public NetworkManager {
   size_t PendingSaves() const;
   // Server: saves the world (repeating timer, and at a graceful stop).
   void SaveWorld();
+  // Server: runs after every periodic or leaving save, `what` being "player" or "world", with its
+  // seconds and whether the file was written.
+  std::function<void(std::string_view what, double seconds, bool saved)> onSaved;
   // Server: the world generator of the running server; nullptr while no server runs.
   WorldGenerator* World() const;
 

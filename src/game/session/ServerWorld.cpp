@@ -52,8 +52,8 @@ void ServerWorld::Start(ServerReplication& objects) {
   generator_->Changes().LoadWorld(storage_, SpawnableVoxels(scene_));
 }
 
-void ServerWorld::Save() {
-  if (generator_ != nullptr) generator_->Changes().SaveWorld(storage_);
+bool ServerWorld::Save() {
+  return generator_ == nullptr || generator_->Changes().SaveWorld(storage_);
 }
 
 void ServerWorld::Stop() {

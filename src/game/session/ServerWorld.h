@@ -31,8 +31,8 @@ class ServerWorld {
   // Makes the world generator in the scene: set up from the scene's tuning and templates, attached
   // to the server's objects, and the saved world (if any) loaded before any column is sampled.
   void Start(ServerReplication& objects);
-  // Writes the world file; nothing while no generator runs.
-  void Save();
+  // Writes the world file; nothing while no generator runs. False when the file was not written.
+  bool Save();
   // The last save, then the generator is detached and destroyed and the folder released: another
   // server may take it from then on. Call it after the last character save.
   void Stop();

@@ -107,6 +107,13 @@ void WorldGenerator::Update() {
   if (Server() != nullptr) UpdateChunks();
 }
 
+std::array<size_t, 4> WorldGenerator::ChunkCountByState() const {
+  std::array<size_t, 4> counts{};
+  if (registry_ == nullptr) return counts;
+  for (const auto& [key, chunk] : registry_->chunks) ++counts[static_cast<size_t>(chunk->state)];
+  return counts;
+}
+
 void WorldGenerator::UpdateChunks() {
   if (RefuseOffServer("WorldGenerator.UpdateChunks")) return;
   for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();

@@ -83,6 +83,8 @@ class WorldGenerator : public Component {
   // The kind a voxel template stands for (its tag); Air for none.
   VoxelKind KindOfTemplate(uint32_t assetId) const;
 
+  // The live chunks in each state, indexed by ChunkState.
+  std::array<size_t, 4> ChunkCountByState() const;
   // Whether a live chunk holds the column.
   bool ChunkLoadedAt(int32_t x, int32_t z) const;
 
