@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Load test: one dedicated server and N bots for DURATION seconds of measurement, then one flat
 # JSON object as the last line:
-#   tick_p50_ms, tick_p99_ms  medians over the measured seconds of the server's per-second frame
-#                             work percentiles (its "tick:" log lines, tickStatsInterval=1)
+#   tick_p50_ms, tick_p99_ms  medians, over the seconds in which all N were connected, of the per-second frame
+#                             work percentiles of the server (its "tick:" log lines, tickStatsInterval=1)
 #   tick_max_ms               the longest frame of the measurement
 #   cpu_percent, rss_mb       the server process over the measurement (/proc; 100 = one core)
 #   bytes_per_client_s        the mean of the bots' bytes in plus out per second ("stats" lines)
@@ -20,7 +20,8 @@
 # --ramp: logins per second over all bots (default 20); the measurement starts once all are in.
 # Bots run in processes of at most 50 (one process is one thread), pinned away from the server's
 # CPU when the allowed CPUs are three or more. Builds voxsand and voxsand-bots into DIR (default
-# build/release) when either is missing. --keep DIR keeps the logs there.
+# build/release) when either is missing. --keep DIR keeps the logs there. Exit code 1 (after the
+# object) when a bots process ended with an error, 2 on bad arguments.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -142,7 +143,6 @@ rss_kb=$(awk '/^VmRSS/ { print $2 }' "/proc/$server/status")
 bots_failed=0
 for pid in "${bot_pids[@]}"; do wait "$pid" || bots_failed=$(( bots_failed + 1 )); done
 stop_server
-if [ "$bots_failed" -gt 0 ]; then echo "load-test.sh: $bots_failed bots processes ended with an error" >&2; fi
 echo "logs: $out (kept only with --keep)" >&2
 
 # The measurement: from the end of the warm-up to DURATION seconds later, on each bots process's
@@ -185,3 +185,7 @@ rss=$(awk -v kb="$rss_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
 printf '{"bots":%d,"duration_s":%d,"scenario":"%s","spread":%s,"tick_p50_ms":%s,"tick_p99_ms":%s,"tick_max_ms":%s,"cpu_percent":%s,"rss_mb":%s,"bytes_per_client_s":%s,"disconnected":%d,"errors":%d}\n' \
   "$bots" "$duration" "$scenario" "$spread" "$tick_p50" "$tick_p99" "$tick_max" "$cpu" "$rss" "$bytes_per_client" \
   "$disconnected" "$errors"
+if [ "$bots_failed" -gt 0 ]; then
+  echo "load-test.sh: $bots_failed bots processes ended with an error (see their .err files)" >&2
+  exit 1
+fi
