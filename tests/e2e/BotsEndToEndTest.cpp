@@ -10,6 +10,7 @@
 //   [SECTION] crafting
 //   [SECTION] the world across a restart
 //   [SECTION] the hostile scenario
+//   [SECTION] load runs
 //   [SECTION] without a display
 #include <algorithm>
 #include <chrono>
@@ -117,10 +118,13 @@ TEST_F(EndToEnd, BotsLogInAndBadNamesGetTheirPopup) {
   ASSERT_EQ(bad.Wait(20s), 0) << bad.Stderr();
   auto badLines = JsonLines(bad.Stdout());
   auto events = EventsOf(badLines, 0);
-  ASSERT_EQ(events.size(), 3u) << bad.Stdout();
+  ASSERT_EQ(events.size(), 4u) << bad.Stdout();
   EXPECT_EQ(events[1], (nlohmann::json{{"t", events[1]["t"]}, {"bot", 0}, {"event", "popup"}, {"text", "invalid id"}, {"disconnect", true}}));
-  EXPECT_EQ(events[2]["event"], "disconnected");
+  EXPECT_EQ(events[2], (nlohmann::json{{"t", events[2]["t"]}, {"bot", 0}, {"event", "error"}, {"what", "refused"}}));
+  EXPECT_EQ(events[3]["event"], "disconnected");
   EXPECT_EQ(badLines.back()["refused"], 1);
+  EXPECT_EQ(badLines.back()["errors"], 1);
+  EXPECT_EQ(badLines.back()["lost"], 0);  // refused before the login, not lost after it
 
   // A graceful stop on SIGTERM.
   server->Signal(SIGTERM);
@@ -350,6 +354,8 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
   Process nowhere({kBots, "--connect", "127.0.0.1:" + std::to_string(port_)}, dir_, "nowhere");
   ASSERT_EQ(nowhere.Wait(30s), 1);
   EXPECT_NE(nowhere.Stdout().find(R"("event":"connect_failed")"), std::string::npos) << nowhere.Stdout();
+  EXPECT_NE(nowhere.Stdout().find(R"("event":"error","what":"connect_failed")"), std::string::npos) << nowhere.Stdout();
+  EXPECT_EQ(JsonLines(nowhere.Stdout()).back()["errors"], 1);
 
   struct Case {
     std::vector<std::string> argv;
@@ -360,6 +366,8 @@ TEST_F(EndToEnd, ExitCodesForNoServerBadFlagsAndBusyPort) {
       {{kBots, "--bots", "2"}, "--connect is required"},
       {{kBots, "--connect", "127.0.0.1", "--scenario", "dance"}, "dance"},
       {{kBots, "--connect", "127.0.0.1:99999"}, "bad --connect"},
+      {{kBots, "--move-characters", dataDir}, "needs --spread"},
+      {{kBots, "--connect", "127.0.0.1", "--first", "2", "--bots", "2", "--total", "3"}, "more than --total"},
       {{kVoxsand, "--dedicated", "--frobnicate"}, "frobnicate"},
       {{kVoxsand, "--dedicated", "--set", "charNameMaxLength=long", "--data-dir", dataDir}, "bad value for NetworkManagerSandbox.charNameMaxLength"},
       {{kVoxsand, "--dedicated", "--set", "noSuchKey=1", "--data-dir", dataDir}, "unknown tuning key: noSuchKey"},
@@ -550,6 +558,104 @@ TEST_F(EndToEnd, AfterTheHostileScenarioTheServerStillLogsAPlayerIn) {
   EXPECT_NE(FirstEvent(events, "login_ok"), nullptr) << visitor.Stdout();
   server->Signal(SIGTERM);
   EXPECT_EQ(server->Wait(20s), 0) << server->Stderr();
+}
+
+// [SECTION] load runs
+
+// The spread-out mixed run as the load test makes it: the bots log in once, their characters are
+// moved to the grid over the square, and the run that follows starts each player at its point,
+// connects the bots at the ramp's pace and prints their traffic once a second.
+TEST_F(EndToEnd, MixedBotsStartAtTheirSpreadPointsRampUpAndReportTheirTraffic) {
+  const std::string dataDir = (dir_ / "data").string();
+  const std::vector<std::string> move{kBots, "--move-characters", dataDir, "--spread", "120", "--bots", "3",
+                                      "--name", "Spread"};
+  {
+    Process early(move, dir_, "early");
+    EXPECT_EQ(early.Wait(10s), 1);  // nobody has logged in yet: nothing to move
+    EXPECT_NE(early.Stderr().find("no character Spread0"), std::string::npos) << early.Stderr();
+  }
+  {
+    auto server = StartServer();
+    Process first({kBots, "--connect", Address(), "--bots", "3", "--name", "Spread"}, dir_, "first");
+    ASSERT_EQ(first.Wait(20s), 0) << first.Stderr();
+    server->Signal(SIGTERM);
+    ASSERT_EQ(server->Wait(10s), 0);
+  }
+  Process moved(move, dir_, "move");
+  ASSERT_EQ(moved.Wait(10s), 0) << moved.Stderr();
+
+  auto server = StartServer({"--log-level", "debug"});
+  Process bots({kBots, "--connect", Address(), "--bots", "3", "--name", "Spread", "--scenario", "mixed", "--ramp",
+                "4", "--duration", "5"},
+               dir_, "mixed");
+  ASSERT_EQ(bots.Wait(30s), 0) << bots.Stderr();
+  const auto lines = JsonLines(bots.Stdout());
+  // Two cells a side of 60 units: the cells' middles, 50 being two above the highest ground.
+  const double expected[3][3] = {{-30.0, 50.0, -30.0}, {30.0, 50.0, -30.0}, {-30.0, 50.0, 30.0}};
+  size_t statsLines = 0;
+  for (int bot = 0; bot < 3; ++bot) {
+    SCOPED_TRACE(bot);
+    const auto events = EventsOf(lines, bot);
+    const nlohmann::json* spawned = FirstEvent(events, "spawned");
+    ASSERT_NE(spawned, nullptr) << bots.Stdout();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ((*spawned)["position"][axis], expected[bot][axis]) << *spawned;
+    const nlohmann::json* connected = FirstEvent(events, "connected");
+    ASSERT_NE(connected, nullptr);
+    EXPECT_GE((*connected)["t"].get<double>(), bot / 4.0);  // four a second
+    EXPECT_NE(FirstEvent(events, "turn"), nullptr);
+    EXPECT_EQ(FirstEvent(events, "error"), nullptr) << *FirstEvent(events, "error");
+    std::vector<nlohmann::json> stats;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(stats),
+                 [](const nlohmann::json& e) { return e["event"] == "stats"; });
+    EXPECT_GE(stats.size(), 3u);  // once a second from the spawn on
+    for (const auto& line : stats) {
+      EXPECT_GE(line["observed"].get<double>(), 1.0) << line;  // its own player at least
+      EXPECT_GE(line["bytes_in_per_s"].get<double>(), 0.0) << line;
+      EXPECT_GE(line["bytes_out_per_s"].get<double>(), 0.0) << line;
+      EXPECT_GE(line["rtt_ms"].get<double>(), 0.0) << line;
+    }
+    ASSERT_FALSE(stats.empty());
+    EXPECT_GT(stats.front()["bytes_in_per_s"].get<double>(), 0.0);  // the world in view arrived
+    statsLines += stats.size();
+  }
+  const nlohmann::json& summary = lines.back();
+  EXPECT_EQ(summary["logged_in"], 3);
+  EXPECT_EQ(summary["lost"], 0);
+  EXPECT_EQ(summary["errors"], 0);
+  EXPECT_EQ(summary["stats_lines"], statsLines);
+  for (const char* figure : {"rtt_ms", "bytes_in_per_s", "bytes_out_per_s", "observed"}) {
+    SCOPED_TRACE(figure);
+    const std::string name = figure;
+    ASSERT_TRUE(summary[name + "_p50"].is_number()) << summary;
+    EXPECT_LE(summary[name + "_p50"].get<double>(), summary[name + "_p99"].get<double>()) << summary;
+  }
+  // The bots moved within the server's limits: at most a few of their moves were refused.
+  size_t refused = 0;
+  const std::string log = server->Stderr();
+  for (size_t at = log.find(": move from"); at != std::string::npos; at = log.find(": move from", at + 1)) ++refused;
+  EXPECT_LE(refused, 6u) << log;
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
+}
+
+// A connection the server ends while the bot stays is a lost one: an error, counted apart from
+// the bots that left when the run was over.
+TEST_F(EndToEnd, ABotWhoseServerGoesAwayCountsItsConnectionAsLost) {
+  auto server = StartServer();
+  Process bot({kBots, "--connect", Address(), "--name", "Stayer", "--scenario", "idle", "--duration", "20"}, dir_,
+              "stayer");
+  ASSERT_TRUE(server->WaitForStderr("login successful: Stayer", 10s));
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->Wait(10s), 0);
+  ASSERT_EQ(bot.Wait(15s), 0) << bot.Stderr();
+  const auto lines = JsonLines(bot.Stdout());
+  const auto events = EventsOf(lines, 0);
+  const nlohmann::json* error = FirstEvent(events, "error");
+  ASSERT_NE(error, nullptr) << bot.Stdout();
+  EXPECT_EQ((*error)["what"], "lost");
+  EXPECT_EQ(lines.back()["lost"], 1);
+  EXPECT_EQ(lines.back()["errors"], 1);
+  EXPECT_FALSE(lines.back().contains("stats_lines"));  // no stats outside scenario mixed unless asked
 }
 
 // [SECTION] without a display

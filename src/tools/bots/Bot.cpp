@@ -1,6 +1,7 @@
 #include "Bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "CraftScenario.h"
 #include "CrackScenario.h"
 #include "MineScenario.h"
+#include "MixedScenario.h"
 #include "SinkScenario.h"
 #include "WalkScenario.h"
 #include "game/chat/Chat.h"
@@ -90,6 +92,9 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
   for (const MessageInfo& line : std::exchange(linesBeforeSpawn_, {})) AddMessage(line);
   nextAction_ = output_.SecondsSinceStart() + 0.25;
   nextVoxelsReport_ = output_.SecondsSinceStart() + 1.0;
+  nextStats_ = output_.SecondsSinceStart() + statsInterval_;
+  statsBytesIn_ = BytesIn();
+  statsBytesOut_ = BytesOut();
   world_ = MakeWorldScenario(player);
   if (!say_.empty()) {
     if (auto* chat = player.Object().GetComponent<Chat>()) chat->OnSubmit(say_);
@@ -99,7 +104,8 @@ void Bot::ReportSpawned(NetworkIdentity& identity, Player& player) {
 
 std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
   if (scenario_ != Scenario::Walk && scenario_ != Scenario::Mine && scenario_ != Scenario::Build &&
-      scenario_ != Scenario::Craft && scenario_ != Scenario::Crack && scenario_ != Scenario::Hostile) {
+      scenario_ != Scenario::Craft && scenario_ != Scenario::Crack && scenario_ != Scenario::Hostile &&
+      scenario_ != Scenario::Mixed) {
     return nullptr;
   }
   // The client has no world generator: the layers come from the same tuning values the server
@@ -114,6 +120,10 @@ std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
     case Scenario::Craft: return std::make_unique<CraftScenario>(context, player, world);
     case Scenario::Crack: return std::make_unique<CrackScenario>(context, player, world, crack_);
     case Scenario::Hostile: return std::make_unique<SinkScenario>(context, player, world, GetScene().clock.time);
+    case Scenario::Mixed:
+      return std::make_unique<MixedScenario>(context, player, world, [this] {
+        if (player_ != nullptr) RandomChatLine(*player_);
+      });
     default: return std::make_unique<BuildScenario>(context, player, world);
   }
 }
@@ -140,6 +150,35 @@ void Bot::SampleTraffic() {
   bytesOut_ = host->totalSentData;
 }
 
+void Bot::ReportStats(double now) {
+  if (statsInterval_ <= 0.0 || now < nextStats_) return;
+  auto* connection = dynamic_cast<EnetConnection*>(Session().Client().Connection());
+  if (connection == nullptr || connection->Peer() == nullptr) return;
+  // The rates are over the time since the last line, which a stalled frame may have stretched.
+  const double seconds = now - (nextStats_ - statsInterval_);
+  nextStats_ += statsInterval_;
+  if (nextStats_ <= now) nextStats_ = now + statsInterval_;  // after a stall: once, not a burst
+  const double in = static_cast<double>(BytesIn() - std::exchange(statsBytesIn_, BytesIn())) / seconds;
+  const double out = static_cast<double>(BytesOut() - std::exchange(statsBytesOut_, BytesOut())) / seconds;
+  const double rtt = static_cast<double>(connection->Peer()->roundTripTime);
+  const double observed = static_cast<double>(Session().ClientObjects().Objects().size());
+  samples_.rttMs.push_back(rtt);
+  samples_.bytesInPerS.push_back(in);
+  samples_.bytesOutPerS.push_back(out);
+  samples_.observed.push_back(observed);
+  output_.Event(index_, "stats",
+                {{"observed", observed},
+                 {"bytes_in_per_s", std::round(in)},
+                 {"bytes_out_per_s", std::round(out)},
+                 {"rtt_ms", rtt}});
+}
+
+void Bot::ReportError(const char* what) {
+  if (scenario_ == Scenario::Hostile) return;
+  ++errors_;
+  output_.Event(index_, "error", {{"what", what}});
+}
+
 void Bot::ReportVoxels(double now) {
   if (now < nextVoxelsReport_) return;
   nextVoxelsReport_ += 1.0;
@@ -153,6 +192,7 @@ void Bot::Update() {
   Reconnect(now);
   if (player_ == nullptr || done_ || leaveStart_) return;
   ReportVoxels(now);
+  ReportStats(now);
   if (world_) world_->Update(GetScene().clock.time, static_cast<float>(GetScene().clock.deltaTime));
   if (now < nextAction_) return;
   if (scenario_ == Scenario::Inventory) {
@@ -236,6 +276,7 @@ void Bot::OnSessionPopup(const std::string& text, bool causesDisconnect) {
     refused_ = true;
   }
   output_.Event(index_, "popup", {{"text", text}, {"disconnect", causesDisconnect}});
+  if (refused_ && causesDisconnect) ReportError("refused");
 }
 
 void Bot::OnSessionDisconnected() {
@@ -245,6 +286,10 @@ void Bot::OnSessionDisconnected() {
     return;
   }
   output_.Event(index_, "disconnected");
+  if (loggedIn_ && !leaveStart_ && !done_) {
+    lost_ = true;
+    ReportError("lost");
+  }
   if (!answered_) failed_ = true;
   done_ = true;
 }
@@ -255,6 +300,7 @@ void Bot::OnSessionConnectFailed(const std::string& reason) {
     ScheduleReconnect();
     return;
   }
+  ReportError("connect_failed");
   failed_ = true;
   connectFailed_ = true;
   done_ = true;

@@ -27,7 +27,15 @@ namespace vox {
 
 class Tuning;
 
-enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Crack, Hostile, Chat };
+enum class Scenario { Login, Idle, Inventory, Walk, Mine, Build, Craft, Crack, Hostile, Chat, Mixed };
+
+// What a bot saw of its connection over a run, one sample per "stats" line.
+struct TrafficSamples {
+  std::vector<double> rttMs;
+  std::vector<double> bytesInPerS;
+  std::vector<double> bytesOutPerS;
+  std::vector<double> observed;
+};
 
 class NetworkIdentity;
 class Player;
@@ -36,6 +44,15 @@ class Player;
 // whisper_from, whisper_to or info; the welcome lines are info whatever they look like), "sender"
 // (the line's name part: the sender, the receiver of a whisper sent, empty for info) and "text"
 // (the message alone).
+//
+// What a load run counts as going wrong prints an "error" event after the event it follows, with
+// "what": "connect_failed", "refused" (the server closed the login with a message) or "lost" (the
+// connection ended after the login without the bot leaving). The hostile scenario provokes these,
+// so it prints none.
+//
+// With a stats interval, a logged-in bot prints "stats" that often: "observed" (the server's
+// objects its client holds), "bytes_in_per_s" and "bytes_out_per_s" (its ENet host's traffic
+// since the last line) and "rtt_ms" (ENet's round-trip estimate of the connection).
 class Bot : public Component, public SessionListener, public ChatView {
  public:
   // `crack`: what the crack scenario does (unused by the others).
@@ -58,6 +75,8 @@ class Bot : public Component, public SessionListener, public ChatView {
   void AddMessage(const MessageInfo& message) override;
   // A line typed into the chat once the bot's player has spawned (a whisper too: "/w Bea psst").
   void SetSay(std::string text) { say_ = std::move(text); }
+  // Seconds between two "stats" lines; 0 prints none.
+  void SetStatsInterval(double seconds) { statsInterval_ = seconds; }
 
   // Graceful end: asks the server to close and waits (polling) for the acknowledgement; a bot
   // that is still connecting just stops.
@@ -72,6 +91,10 @@ class Bot : public Component, public SessionListener, public ChatView {
   // A hostile bot counts as failed to connect only when none of its attempts came up.
   bool ConnectFailed() const { return scenario_ == Scenario::Hostile ? !everConnected_ : connectFailed_; }
   std::optional<double> LoginMs() const { return loginMs_; }
+  // The connection ended after the login without the bot leaving.
+  bool Lost() const { return lost_; }
+  int Errors() const { return errors_; }
+  const TrafficSamples& Samples() const { return samples_; }
   // Bytes this bot's ENet host received and sent (ENet packets after compression, without UDP and
   // IP headers), as last seen while its connections were up.
   uint64_t BytesIn() const { return earlierBytesIn_ + bytesIn_; }
@@ -90,6 +113,8 @@ class Bot : public Component, public SessionListener, public ChatView {
   // Chat scenario: a random local line, or now and then a whisper to a player it has seen.
   void RandomChatLine(Player& player);
   void SampleTraffic();
+  void ReportStats(double now);
+  void ReportError(const char* what);
   void ReportVoxels(double now);
   std::unique_ptr<WorldScenario> MakeWorldScenario(Player& player);
   // Hostile: the session ended or never came up without the bot leaving; connects again soon.
@@ -122,6 +147,13 @@ class Bot : public Component, public SessionListener, public ChatView {
   uint64_t earlierBytesOut_ = 0;
   std::mt19937 random_;
   std::string say_;
+  double statsInterval_ = 0.0;
+  double nextStats_ = 0.0;
+  uint64_t statsBytesIn_ = 0;  // the totals at the last "stats" line
+  uint64_t statsBytesOut_ = 0;
+  TrafficSamples samples_;
+  bool lost_ = false;
+  int errors_ = 0;
   std::vector<std::string> seenNames_;  // players observed, for whispers
   std::vector<MessageInfo> linesBeforeSpawn_;
 };
