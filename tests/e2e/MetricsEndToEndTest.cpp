@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -76,13 +76,23 @@ std::optional<std::string> Scrape(uint16_t port) {
   return response.substr(bodyStart + 4);
 }
 
-// The value of the sample line that starts with `series` (name and labels), or nullopt.
+// The value of the sample line that starts with `series` (name and labels) and a space, or nullopt.
 std::optional<double> Sample(const std::string& text, const std::string& series) {
-  const std::regex line("(^|\n)" + std::regex_replace(series, std::regex(R"([{}\[\]().*+?^$|\\])"), R"(\$&)") +
-                        " ([^ \n]+)");
-  std::smatch match;
-  if (!std::regex_search(text, match, line)) return std::nullopt;
-  return std::stod(match[2].str());
+  const std::string start = series + " ";
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, start.size(), start) == 0) {
+      const std::string value = text.substr(at + start.size(), end - at - start.size());
+      try {
+        return std::stod(value.substr(0, value.find(' ')));
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
 }
 
 // Scrapes until `done` holds for the text or the deadline passes; the last text scraped.
