@@ -367,7 +367,13 @@ TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
     const size_t refusedBefore = log_.CountStartingWith("mover: move from connection ");
     mover.Local()->transform.position = c.to;
     ASSERT_TRUE(PumpUntil([&] {
-      return body.transform.position == c.to || log_.CountStartingWith("mover: move from connection ") > refusedBefore;
+      if (body.transform.position == c.to || log_.CountStartingWith("mover: move from connection ") > refusedBefore) {
+        return true;
+      }
+      // A correction of the case before that arrives late puts the client back at `from` before
+      // this move left: make the move again.
+      if (mover.Local()->transform.position == c.from) mover.Local()->transform.position = c.to;
+      return false;
     }));
     if (c.accepted) {
       EXPECT_EQ(body.transform.position, c.to);
