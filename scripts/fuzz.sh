@@ -42,7 +42,9 @@ for name in "${targets[@]}"; do
   corpus="$tree/corpus/$name"
   findings="$tree/findings/$name"
   mkdir -p "$corpus" "$findings"
-  cp -n fuzz/corpus/"$name"/* "$corpus"/
+  for seed in fuzz/corpus/"$name"/*; do
+    [ -e "$corpus/${seed##*/}" ] || cp "$seed" "$corpus"/
+  done
   echo "== $name: ${seconds}s"
   if ! "$tree/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$findings/log.txt" 2>&1; then
