@@ -101,7 +101,9 @@ void DecodeComponentState(std::span<const uint8_t> state, bool initialState) {
   });
   Attempt([&] {
     vox::NetReader reader(state);
-    reader.ReadVec3();  // a NetworkPosition's state
+    reader.ReadVec3();    // a NetworkPosition's state
+    reader.ReadString();  // then a NetworkName's
+    reader.ReadFloat();   // then a NetworkTime's
   });
 }
 
