@@ -27,9 +27,13 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 tree=build/fuzz
+cache=()
+if command -v ccache >/dev/null; then
+  cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$tree/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
-    -DVOXSAND_FUZZ=ON -DVOXSAND_SANITIZE=ON -DVOXSAND_TESTS=OFF -DVOXSAND_BENCH=OFF
+    -DVOXSAND_FUZZ=ON -DVOXSAND_SANITIZE=ON -DVOXSAND_TESTS=OFF -DVOXSAND_BENCH=OFF "${cache[@]}"
 fi
 cmake --build "$tree" -j "$jobs" --target "${targets[@]/%/_fuzz}"
 
