@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   prometheus-cpp-dev prometheus
   default-jdk-headless
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri xdotool
 )
 

@@ -141,8 +141,9 @@ GameObject& AttachPart(GameObject& parent, const ModelPart& part, BuiltModel& bu
 }
 
 void RegisterModelTemplates(TemplateRegistry& registry, const ModelLibrary& library) {
-  for (const auto& [name, part] : library.Models()) {
-    registry.Register(name, [&part](GameObject& object, const nlohmann::json&) {
+  for (const auto& entry : library.Models()) {
+    const ModelPart& part = entry.second;  // a named reference: clang 14 cannot capture a structured binding
+    registry.Register(entry.first, [&part](GameObject& object, const nlohmann::json&) {
       auto& pose = object.AddComponent<LocalPose>();
       pose.position = part.position;
       pose.rotation = part.rotation;
