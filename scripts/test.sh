@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a Release tree and runs every test, then builds a second tree
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there too, then builds
-# the phone configuration and runs its bridge, touch and GLES tests, then runs every fuzz target
-# briefly.
+# the phone configuration and runs its bridge, touch and GLES tests. (The fuzz targets replay their
+# seed corpora as tests in the first two trees; scripts/fuzz.sh fuzzes them.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +40,3 @@ cmake --build build/mobile -j "$jobs" --target voxsand voxsand-bots screenshot_t
 phone_tests='^(JniBridge|RewardRegistry|IncomingCalls|StoredSettingsFile|AdObjectsTest|WatchVideoTest|TouchJoystick|TouchOnAHost)\.'
 phone_tests+='|^ScreenshotTest\.(ShowsTheWorldAroundTheHostsPlayerThroughGles|TheTouchControlsShowWithTouchAndOnlyThen)$'
 ctest --test-dir build/mobile --output-on-failure -j "$jobs" -R "$phone_tests"
-
-echo "== Fuzz targets (libFuzzer, clang), a few seconds each"
-FUZZ_BUILD_JOBS=$jobs bash scripts/fuzz.sh 5
