@@ -64,6 +64,55 @@ TEST(Scene, LifecycleFollowsTheFrameOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
 }
 
+// A class's frame callbacks are read from its type: its own declarations, an ancestor's, and a
+// private one all count; a class that declares none is never walked.
+class Quiet : public Component {};
+class UpdatesPrivately : public Component {
+ public:
+  explicit UpdatesPrivately(std::vector<std::string>& log) : log_(log) {}
+
+ private:
+  void Update() override { log_.push_back("private:Update"); }
+  std::vector<std::string>& log_;
+};
+class InheritsItsCallbacks : public Recorder {
+  using Recorder::Recorder;
+};
+static_assert(kFrameCallbacksOf<Quiet> == 0);
+static_assert(kFrameCallbacksOf<UpdatesPrivately> == kFrameUpdate);
+static_assert(kFrameCallbacksOf<InheritsItsCallbacks> ==
+              (kFrameStart | kFrameUpdate | kFrameLateUpdate | kFrameFixedUpdate));
+
+TEST(Scene, EachPassWalksTheComponentsWithItsCallbackInTheOrderTheyWereAdded) {
+  std::vector<std::string> log;
+  Scene scene;
+  GameObject& first = scene.CreateObject("first");
+  first.AddComponent<Quiet>();
+  first.AddComponent<UpdatesPrivately>(log);
+  GameObject& second = scene.CreateObject("second");
+  second.AddComponent<InheritsItsCallbacks>(log, "b");
+  GameObject& doomed = scene.CreateObject("doomed");
+  doomed.AddComponent<Recorder>(log, "d");
+  first.AddComponent<Recorder>(log, "a");  // added last: walked last
+  log.clear();
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:Start", "d:Start", "a:Start", "private:Update", "b:Update", "d:Update",
+                                           "a:Update", "b:LateUpdate", "d:LateUpdate", "a:LateUpdate"}));
+
+  // A destroyed object's components leave every pass (the sanitizer tree sees a dangling one); a
+  // disabled component stays listed and comes back when enabled.
+  scene.Destroy(doomed);
+  first.GetComponent<UpdatesPrivately>()->SetEnabled(false);
+  scene.RunFrame(0.0);
+  log.clear();
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate"}));
+  first.GetComponent<UpdatesPrivately>()->SetEnabled(true);
+  log.clear();
+  scene.RunFrame(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"private:Update", "b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate"}));
+}
+
 TEST(Scene, InactiveParentDeactivatesChildren) {
   std::vector<std::string> log;
   Scene scene;

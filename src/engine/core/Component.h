@@ -12,6 +12,7 @@
 //
 // CallHandler is the call-by-name entry that timers and dispatch use: a class lists its callable
 // handlers in a HandlerTable and forwards to it.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/HandlerTable.h"
@@ -61,9 +62,12 @@ class Component {
   friend class GameObject;
   friend class Scene;
   GameObject* object_ = nullptr;
-  bool enabled_ = true;
-  bool started_ = false;
-  bool activeNotified_ = false;  // OnEnable delivered and no OnDisable since
+  // One byte of flags: a derived class's fields start right after it (in the base's tail
+  // padding), and a voxel's components are packed for that.
+  bool enabled_ : 1 = true;
+  bool started_ : 1 = false;
+  bool activeNotified_ : 1 = false;  // OnEnable delivered and no OnDisable since
+  uint8_t frameCallbacks_ : 4 = 0;   // FrameCallback bits of the class, set when it is added
 };
 
 }  // namespace vox

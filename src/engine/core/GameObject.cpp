@@ -79,9 +79,11 @@ bool GameObject::SendMessage(std::string_view handler, const HandlerArgs& args) 
   return any;
 }
 
-void GameObject::Attach(Component* raw) {
+void GameObject::Attach(Component* raw, uint8_t frameCallbacks) {
   raw->object_ = this;
+  raw->frameCallbacks_ = frameCallbacks;
   components_.Add(raw, RoomAddress(), InRoom(raw));
+  scene_->Enlist(*raw);
   raw->Awake();
   if (!destroyed_ && raw->IsActive() && !raw->activeNotified_) {
     raw->activeNotified_ = true;

@@ -22,6 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentList.h"
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Name.h"
 #include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
@@ -84,7 +85,7 @@ class GameObject {
     } else {
       component = new T(std::forward<Args>(args)...);
     }
-    Attach(component);
+    Attach(component, kFrameCallbacksOf<T>);
     return *component;
   }
 
@@ -132,7 +133,7 @@ class GameObject {
   uintptr_t RoomAddress() const { return reinterpret_cast<uintptr_t>(this) + sizeof(GameObject); }
   bool InRoom(const Component* component) const;
   Component* ComponentAt(size_t index) const { return components_.At(index, RoomAddress()); }
-  void Attach(Component* component);
+  void Attach(Component* component, uint8_t frameCallbacks);
   // Delivers OnEnable / OnDisable to match the current active state.
   void RefreshActivation();
 

@@ -88,20 +88,46 @@ void Scene::RunHooks(FramePhase phase) {
                hooks_.end());
 }
 
+void Scene::Enlist(Component& component) {
+  const uint8_t callbacks = component.frameCallbacks_;
+  if (callbacks & kFrameStart) pendingStarts_.push_back(&component);
+  if (callbacks & kFrameUpdate) updates_.push_back(&component);
+  if (callbacks & kFrameLateUpdate) lateUpdates_.push_back(&component);
+  if (callbacks & kFrameFixedUpdate) fixedUpdates_.push_back(&component);
+}
+
+namespace {
+
+bool Runs(const Component& component) {
+  const GameObject& object = component.Object();
+  return component.Enabled() && !object.IsDestroyed() && object.ActiveInHierarchy();
+}
+
+}  // namespace
+
 template <class Fn>
-void Scene::ForEachActive(Fn&& fn) {
-  // Index loops: callbacks may create objects and add components; those join next frame's pass
-  // when they were added after this pass's snapshot of the count.
-  size_t count = objects_.size();
+void Scene::RunPass(const std::vector<Component*>& listed, Fn&& fn) {
+  // Index loop over the count at the start: a callback may add components (appended) but never
+  // takes any off (that waits for UnlistDestroyed at the end of the frame).
+  const size_t count = listed.size();
   for (size_t i = 0; i < count; ++i) {
-    GameObject& object = *objects_[i];
-    if (object.IsDestroyed() || !object.ActiveInHierarchy()) continue;
-    size_t componentCount = object.components_.size();
-    for (size_t c = 0; c < componentCount; ++c) {
-      Component& component = *object.ComponentAt(c);
-      if (component.enabled_ && !object.IsDestroyed()) fn(component);
-    }
+    Component& component = *listed[i];
+    if (Runs(component)) fn(component);
   }
+}
+
+void Scene::RunPendingStarts() {
+  RunPass(pendingStarts_, [](Component& component) {
+    if (component.started_) return;
+    component.started_ = true;
+    component.Start();
+  });
+  std::erase_if(pendingStarts_, [](const Component* component) { return component->started_; });
+}
+
+void Scene::UnlistDestroyed() {
+  const auto dead = [](const Component* component) { return component->Object().IsDestroyed(); };
+  for (auto* listed : {&pendingStarts_, &updates_, &lateUpdates_, &fixedUpdates_}) std::erase_if(*listed, dead);
 }
 
 void Scene::RunFrame(double realSeconds) {
@@ -109,17 +135,12 @@ void Scene::RunFrame(double realSeconds) {
   timers.SetNow(clock.time);
 
   RunHooks(FramePhase::Receive);
-  ForEachActive([](Component& component) {
-    if (!component.started_) {
-      component.started_ = true;
-      component.Start();
-    }
-  });
-  ForEachActive([](Component& component) { component.Update(); });
-  ForEachActive([](Component& component) { component.LateUpdate(); });
+  RunPendingStarts();
+  RunPass(updates_, [](Component& component) { component.Update(); });
+  RunPass(lateUpdates_, [](Component& component) { component.LateUpdate(); });
   clock.inFixedStep = true;
   while (clock.TakeFixedStep()) {
-    ForEachActive([](Component& component) { component.FixedUpdate(); });
+    RunPass(fixedUpdates_, [](Component& component) { component.FixedUpdate(); });
   }
   clock.inFixedStep = false;
   timers.RunDue(clock.time);
@@ -173,6 +194,7 @@ void Scene::FlushDestroyed() {
       component->OnDestroy();
     }
   }
+  UnlistDestroyed();
   for (auto& task : tasks_) {
     if (task.owner != nullptr && task.owner->Object().IsDestroyed()) task.task.reset();
   }

@@ -5,6 +5,8 @@
 // Order of one frame (RunFrame):
 //   1. Receive   hooks: network messages in, commands run in arrival order
 //   2. Update    pending Starts first, then Update of every active component
+//                (each pass walks only the components whose class has that callback, in the
+//                order they were added: see FrameCallbacks)
 //   3. LateUpdate
 //   4. FixedUpdate, once per whole fixed step accumulated
 //   5. due timers
@@ -128,8 +130,16 @@ class Scene {
     Hook hook;
   };
 
+  // Called by GameObject for each component it gets: lists it for the callbacks its class has.
+  friend class GameObject;
+  void Enlist(Component& component);
+  // Runs `fn` on each listed component that is enabled on a live, active object. Components
+  // listed during the pass wait for the next one.
   template <class Fn>
-  void ForEachActive(Fn&& fn);
+  void RunPass(const std::vector<Component*>& listed, Fn&& fn);
+  void RunPendingStarts();
+  // Takes the components of destroyed objects off every list, before their memory goes.
+  void UnlistDestroyed();
   // The slot of a service type: the same in every scene, given out in first-use order.
   static size_t NextServiceSlot();
   template <class T>
@@ -143,6 +153,11 @@ class Scene {
   void MarkDestroyed(GameObject& object);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The components of each frame pass, in the order they were added.
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
+  std::vector<Component*> fixedUpdates_;
   std::vector<Task> tasks_;
   // ~Scene() runs Clear() first, so every object is gone while the services still exist.
   std::vector<std::shared_ptr<void>> services_;  // by ServiceSlot, nullptr until first use
