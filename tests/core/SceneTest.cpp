@@ -242,11 +242,11 @@ TEST(Scene, FindByTagNameAndKindAndDispatchByName) {
   std::vector<std::string> log;
   Scene scene;
   GameObject& a = scene.CreateObject("a");
-  a.tag = "Player";
+  a.SetTag(Tag("Player"));
   a.AddComponent<Recorder>(log, "a1");
   a.AddComponent<Recorder>(log, "a2");
   GameObject& b = scene.CreateObject("b");
-  b.tag = "Player";
+  b.SetTag(Tag("Player"));
   EXPECT_EQ(scene.Find("b"), &b);
   EXPECT_EQ(scene.FindWithTag("Player"), &a);
   EXPECT_EQ(scene.FindAllWithTag("Player").size(), 2u);
@@ -255,6 +255,26 @@ TEST(Scene, FindByTagNameAndKindAndDispatchByName) {
   EXPECT_TRUE(a.SendMessage("Ping", {std::string("hi")}));
   EXPECT_FALSE(a.SendMessage("Nothing"));
   EXPECT_EQ(log, (std::vector<std::string>{"a1:Ping hi", "a2:Ping hi"}));
+}
+
+TEST(Scene, ALookedUpTagFollowsTagChangesAndDestruction) {
+  Scene scene;
+  GameObject& a = scene.CreateObject("a");
+  a.SetTag(Tag("Player"));
+  GameObject& b = scene.CreateObject("b");
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{&a}));  // the first lookup indexes
+  b.SetTag(Tag("Player"));
+  GameObject& c = scene.CreateObject("c");
+  c.SetTag(Tag("Player"));
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{&a, &b, &c}));
+  a.SetTag(Tag("Ghost"));
+  scene.Destroy(b);
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{&c})) << "destroyed: gone at once";
+  EXPECT_EQ(scene.FindWithTag("Ghost"), &a);
+  scene.RunFrame(0.0);  // b's memory goes: the index must not keep it
+  GameObject& d = scene.CreateObject("d");
+  d.SetTag(Tag("Player"));
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{&c, &d}));
 }
 
 TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
@@ -269,7 +289,7 @@ TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
   GameObject* crate = registry.Instantiate(scene, id, glm::vec3(1, 2, 3));
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->name, "Crate");
-  EXPECT_EQ(crate->tag, "Box");
+  EXPECT_EQ(crate->GetTag(), "Box");
   EXPECT_EQ(crate->layer, 3);
   EXPECT_EQ(crate->assetId, id);
   EXPECT_EQ(crate->transform.position, glm::vec3(1, 2, 3));
@@ -279,7 +299,7 @@ TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
   // Values set again after registration reach the next objects.
   registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Chest", "weight": 9}})"));
   GameObject* chest = registry.Instantiate(scene, id);
-  EXPECT_EQ(chest->tag, "Chest");
+  EXPECT_EQ(chest->GetTag(), "Chest");
   EXPECT_EQ(chest->layer, 0);
   EXPECT_EQ(weight, 9);
 }
@@ -294,7 +314,7 @@ TEST(TemplateRegistry, AuthoredTagAndLayerOfTheWrongTypeAreRefusedAndChangeNothi
   }
   Scene scene;
   GameObject* crate = registry.Instantiate(scene, id);
-  EXPECT_EQ(crate->tag, "Box");
+  EXPECT_EQ(crate->GetTag(), "Box");
   EXPECT_EQ(crate->layer, 3);
   // The entry refused with the others was not kept for a later registration either.
   registry.Register("Barrel", [](GameObject&, const nlohmann::json&) {});

@@ -40,7 +40,7 @@ TEST_F(MiningTest, AMinedVoxelEndsUpInTheInventoryAndAsAHoleInTheWorld) {
                       static_cast<int32_t>(std::lround(feet.z))};
   WorldRegistry& seen = WorldRegistry::Of(*client.scene);
   ASSERT_TRUE(RunUntil([&] { return seen.VoxelAt(below) != nullptr; }, 300));
-  const std::string tag = seen.VoxelAt(below)->Object().tag;
+  const std::string tag = seen.VoxelAt(below)->Object().GetTag();
   const std::string item = tag.substr(5);  // "VoxelStone" -> "Stone"
   const int32_t before = Amount(*local, item);
 
@@ -139,7 +139,7 @@ TEST_F(MiningTest, PlacingChecksTheCellAndTheItemBeforeAnythingIsUsed) {
   const int32_t free = world->terrain.SampleAt(x + 1, z, 19, 48) + 1;
   player->DoPlaceVoxel(cell(x + 1, free, z) + glm::vec3(0.3f, -0.2f, 0.1f), stone);
   ASSERT_NE(cells.VoxelAt(CellKey{x + 1, free, z}), nullptr);
-  EXPECT_EQ(cells.VoxelAt(CellKey{x + 1, free, z})->Object().tag, "VoxelStone");
+  EXPECT_EQ(cells.VoxelAt(CellKey{x + 1, free, z})->Object().GetTag(), "VoxelStone");
   EXPECT_EQ(world->terrain.modified.at(CellKey{x + 1, free, z}), VoxelKind::Stone);
   EXPECT_FALSE(player->inventory()[static_cast<size_t>(stone)].valid);
 }

@@ -25,7 +25,7 @@ class WorldMeshesTest : public ::testing::Test {
 
   GameObject& Add(int x, int y, int z, VoxelKind kind = VoxelKind::Stone) {
     GameObject& object = scene_.CreateObject("Voxel");
-    object.tag = std::string(VoxelKindTag(kind));
+    object.SetTag(Tag(VoxelKindTag(kind)));
     object.transform.position = glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     object.AddComponent<Voxel>();
     return object;

@@ -165,7 +165,7 @@ TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
   player.transform.position.x = -10.0f;
   Frame();
   ASSERT_NE(At(-10, 23, 0), nullptr);
-  EXPECT_EQ(At(-10, 23, 0)->Object().tag, "VoxelStone");
+  EXPECT_EQ(At(-10, 23, 0)->Object().GetTag(), "VoxelStone");
 }
 
 TEST_F(ChunkLifeTest, ABrokenVoxelStaysBrokenWhenItsChunkIsShownAgain) {

@@ -35,7 +35,7 @@ class VoxelTest : public WorldFixture {
 
 TEST_F(VoxelTest, HitsInQuickSuccessionBreakAVoxelAndAPauseHealsIt) {
   Voxel& stone = Make(0, 20, 0);  // dirt in a flat grass column: health 3 as authored
-  ASSERT_EQ(stone.Object().tag, "VoxelDirt");
+  ASSERT_EQ(stone.Object().GetTag(), "VoxelDirt");
   const int32_t full = stone.sync.healthMax;
   for (int32_t i = 1; i < full; ++i) {
     stone.SetHealth(stone.health() - 1);
@@ -90,7 +90,7 @@ TEST_F(VoxelTest, ABrokenVoxelLeavesItsDropNearbyAndUncoversItsNeighbours) {
 TEST_F(VoxelTest, APlacedVoxelBrokenAgainLeavesAir) {
   world_->Changes().Record(CellKey{0, 21, 0}, VoxelKind::Stone);
   Voxel& placed = Make(0, 21, 0);
-  EXPECT_EQ(placed.Object().tag, "VoxelStone");
+  EXPECT_EQ(placed.Object().GetTag(), "VoxelStone");
   placed.SetHealth(0);
   EXPECT_EQ(world_->VoxelPredictAt(0, 21, 0), VoxelKind::Air);
 }

@@ -54,7 +54,7 @@ class WorldFixture : public ::testing::Test {
   // A "Player"-tagged object with an identity, as the generator looks for them.
   GameObject& AddPlayer(glm::vec3 position) {
     GameObject& object = scene_.CreateObject("Player");
-    object.tag = "Player";
+    object.SetTag(Tag("Player"));
     object.transform.position = position;
     object.AddComponent<NetworkIdentity>();
     return object;

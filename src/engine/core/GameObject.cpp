@@ -48,6 +48,13 @@ GameObject::Hierarchy& GameObject::TreeLink() {
   return *hierarchy_;
 }
 
+void GameObject::SetTag(const Tag& tag) {
+  if (tag_ == tag) return;
+  const Tag old = tag_;
+  tag_ = tag;
+  scene_->OnTagChanged(*this, old);
+}
+
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* node = this; node != nullptr; node = node->Parent()) {
     if (!node->activeSelf_) return false;

@@ -46,14 +46,21 @@ class GameObject {
 
   Scene& GetScene() const { return *scene_; }
 
-  // Public fields first, then the private ones, ordered so that only two bytes of padding are
-  // left (88 bytes in all: tens of thousands of voxel objects each carry one).
+  // The fields are ordered so that only two bytes of padding are left (88 bytes in all: tens of
+  // thousands of voxel objects each carry one).
   Transform transform;
   int layer = 0;
   Name name;
-  Tag tag;
+
+ private:
+  Tag tag_;  // set through SetTag: the scene indexes the tags it is asked for
+
+ public:
   // Asset id of the template this object was made from, 0 for objects built by hand.
   uint32_t assetId = 0;
+
+  const Tag& GetTag() const { return tag_; }
+  void SetTag(const Tag& tag);
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.

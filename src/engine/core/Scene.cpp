@@ -47,17 +47,38 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& object : objects_) {
-    if (!object->IsDestroyed() && object->tag == tag) return object.get();
+std::vector<GameObject*>* Scene::TagIndexOf(const Tag& tag) {
+  for (TaggedObjects& entry : tagIndex_) {
+    if (entry.tag == tag) return &entry.objects;
   }
   return nullptr;
 }
 
-std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> found;
+std::vector<GameObject*>& Scene::IndexedTag(const Tag& tag) {
+  if (std::vector<GameObject*>* objects = TagIndexOf(tag)) return *objects;
+  TaggedObjects& entry = tagIndex_.emplace_back(TaggedObjects{tag, {}});
   for (const auto& object : objects_) {
-    if (!object->IsDestroyed() && object->tag == tag) found.push_back(object.get());
+    if (!object->IsDestroyed() && object->GetTag() == tag) entry.objects.push_back(object.get());
+  }
+  return entry.objects;
+}
+
+void Scene::OnTagChanged(GameObject& object, const Tag& old) {
+  if (std::vector<GameObject*>* objects = TagIndexOf(old)) std::erase(*objects, &object);
+  if (std::vector<GameObject*>* objects = TagIndexOf(object.GetTag())) objects->push_back(&object);
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) {
+  for (GameObject* object : IndexedTag(Tag(tag))) {
+    if (!object->IsDestroyed()) return object;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) {
+  std::vector<GameObject*> found;
+  for (GameObject* object : IndexedTag(Tag(tag))) {
+    if (!object->IsDestroyed()) found.push_back(object);
   }
   return found;
 }
@@ -195,6 +216,9 @@ void Scene::FlushDestroyed() {
     }
   }
   UnlistDestroyed();
+  for (auto& object : dead) {
+    if (std::vector<GameObject*>* tagged = TagIndexOf(object->GetTag())) std::erase(*tagged, object.get());
+  }
   for (auto& task : tasks_) {
     if (task.owner != nullptr && task.owner->Object().IsDestroyed()) task.task.reset();
   }

@@ -59,8 +59,11 @@ class Scene {
   // Live objects (not yet destroyed), in creation order.
   std::vector<GameObject*> Objects() const;
   GameObject* Find(std::string_view name) const;
-  GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // The first and all live objects of a tag, in the order they got it. The first lookup of a tag walks
+  // every object once; from then on the scene keeps that tag's objects as tags change, so the
+  // lookups that run every frame ("Player") read a short list.
+  GameObject* FindWithTag(std::string_view tag);
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag);
 
   template <class T>
   T* FindObjectOfType() const {
@@ -133,6 +136,8 @@ class Scene {
   // Called by GameObject for each component it gets: lists it for the callbacks its class has.
   friend class GameObject;
   void Enlist(Component& component);
+  // Called by GameObject::SetTag.
+  void OnTagChanged(GameObject& object, const Tag& old);
   // Runs `fn` on each listed component that is enabled on a live, active object. Components
   // listed during the pass wait for the next one.
   template <class Fn>
@@ -140,6 +145,10 @@ class Scene {
   void RunPendingStarts();
   // Takes the components of destroyed objects off every list, before their memory goes.
   void UnlistDestroyed();
+  // The objects of a looked-up tag, in the order they got it (live and destroyed ones until
+  // the end of the frame); nullptr for a tag nobody looked up.
+  std::vector<GameObject*>* TagIndexOf(const Tag& tag);
+  std::vector<GameObject*>& IndexedTag(const Tag& tag);
   // The slot of a service type: the same in every scene, given out in first-use order.
   static size_t NextServiceSlot();
   template <class T>
@@ -158,6 +167,11 @@ class Scene {
   std::vector<Component*> updates_;
   std::vector<Component*> lateUpdates_;
   std::vector<Component*> fixedUpdates_;
+  struct TaggedObjects {
+    Tag tag;
+    std::vector<GameObject*> objects;
+  };
+  std::vector<TaggedObjects> tagIndex_;  // a few tags: a list, not a map
   std::vector<Task> tasks_;
   // ~Scene() runs Clear() first, so every object is gone while the services still exist.
   std::vector<std::shared_ptr<void>> services_;  // by ServiceSlot, nullptr until first use

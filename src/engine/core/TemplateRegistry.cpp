@@ -77,7 +77,7 @@ GameObject* TemplateRegistry::Instantiate(Scene& scene, uint32_t assetId, glm::v
   object.assetId = assetId;
   object.transform.position = position;
   object.transform.rotation = rotation;
-  object.tag = entry->tag;
+  object.SetTag(entry->tag);
   object.layer = entry->layer;
   entry->builder(object, entry->authored);
   entry->componentBytes = std::max(entry->componentBytes, object.ComponentBytes());

@@ -79,7 +79,7 @@ void UIDragAndDropable::OnDrop(UIPointerArea& sourceArea, const PointerEvent& ev
   source->draggedToSlot = true;
   if (source == this) return;
   if (PlayerDndHandling* handling = LocalDispatcher(GetScene())) {
-    handling->OnDragAndDrop(source->Object().tag.str(), SlotIndexOf(source->Object()), Object().tag.str(),
+    handling->OnDragAndDrop(source->Object().GetTag().str(), SlotIndexOf(source->Object()), Object().GetTag().str(),
                             SlotIndexOf(Object()));
   }
 }
@@ -89,7 +89,7 @@ void UIDragAndDropable::OnEndDrag(const PointerEvent& event) {
   if (!dragable || event.button != button) return;
   if (!draggedToSlot) {
     if (PlayerDndHandling* handling = LocalDispatcher(GetScene())) {
-      handling->OnDragAndClear(Object().tag.str(), SlotIndexOf(Object()));
+      handling->OnDragAndClear(Object().GetTag().str(), SlotIndexOf(Object()));
     }
   }
   draggedToSlot = false;

@@ -43,7 +43,7 @@ struct SlotBase {
 
 SlotBase MakeSlotBase(Scene& scene, const char* kind) {
   GameObject& object = scene.CreateObject("Slot");
-  object.tag = kind;
+  object.SetTag(Tag(kind));
   auto& drag = object.AddComponent<UIDragAndDropable>();
   drag.drageeTemplate = MakeDragImage;
   auto& tooltip = object.AddComponent<UIShowToolTip>();

@@ -77,7 +77,7 @@ std::vector<RegionKey> WorldMeshes::Update() {
 }
 
 const KindLook& WorldMeshes::LookOf(const Voxel& voxel) const {
-  const Tag& tag = voxel.Object().tag;
+  const Tag& tag = voxel.Object().GetTag();
   const void* address = &tag.str();
   auto it = kindByTag_.find(address);
   if (it == kindByTag_.end()) {
