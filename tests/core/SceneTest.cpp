@@ -277,6 +277,41 @@ TEST(Scene, ALookedUpTagFollowsTagChangesAndDestruction) {
   EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{&c, &d}));
 }
 
+// Destroyed objects leave holes that are closed once they are many; either way the live objects
+// keep their creation order in every lookup.
+TEST(Scene, DestroyedObjectsLeaveTheOthersInCreationOrder) {
+  Scene scene;
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 300; ++i) made.push_back(&scene.CreateObject(Name(std::to_string(i))));
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (GameObject* object : scene.Objects()) out.push_back(object->name.str());
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 2 == 0) {
+      scene.Destroy(*made[i]);  // many at once: the holes are closed
+    } else if (i % 7 != 0) {
+      expected.push_back(std::to_string(i));
+    }
+  }
+  scene.RunFrame(0.0);
+  for (int i = 7; i < 300; i += 14) scene.Destroy(*made[i]);  // a few: holes stay
+  scene.RunFrame(0.0);
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(scene.Find("1"), made[1]);
+  EXPECT_EQ(scene.Find("7"), nullptr);
+  scene.CreateObject("late");
+  expected.push_back("late");
+  EXPECT_EQ(names(), expected);
+  for (int i = 1; i < 300; i += 2) {
+    if (i % 7 != 0) scene.Destroy(*made[i]);
+  }
+  scene.RunFrame(0.0);
+  EXPECT_EQ(names(), std::vector<std::string>{"late"});
+}
+
 TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
   TemplateRegistry registry;
   registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Box", "layer": 3, "weight": 7}})"));

@@ -1,5 +1,5 @@
 #pragma once
-// The components of one scene object, in the order they were added, in 12 bytes of the object.
+// The components of one scene object, in the order they were added, in 10 bytes of the object.
 //
 // A component in the object's room (GameObject) is kept as one byte, its offset from the room's
 // start in units of its alignment, so up to eight of them live in the list itself; a voxel has
@@ -23,7 +23,7 @@ class ComponentList {
   // In-room offsets count in this unit, in one byte each: the room may be up to kMaxRoom bytes.
   static constexpr size_t kUnit = alignof(Component);
   static constexpr size_t kMaxRoom = kUnit * 256;
-  static constexpr size_t kMaxSize = UINT16_MAX;
+  static constexpr size_t kMaxSize = UINT8_MAX;
 
   ComponentList() = default;
   ComponentList(const ComponentList&) = delete;
@@ -65,8 +65,8 @@ class ComponentList {
  private:
   static constexpr size_t kInline = 8;
   // Values of capacity_ below a heap array's length: what the union holds instead.
-  static constexpr uint16_t kOffsets = 0;
-  static constexpr uint16_t kOne = 1;
+  static constexpr uint8_t kOffsets = 0;
+  static constexpr uint8_t kOne = 1;
   bool OnHeap() const { return capacity_ > kOne; }
 
   void MoveToHeap(uintptr_t room) {
@@ -74,7 +74,7 @@ class ComponentList {
     auto heap = std::make_unique<Component*[]>(capacity);
     for (size_t i = 0; i < size_; ++i) heap[i] = At(i, room);
     heap_ = heap.release();
-    capacity_ = static_cast<uint16_t>(capacity);
+    capacity_ = static_cast<uint8_t>(capacity);
   }
 
   void Grow() {
@@ -83,7 +83,7 @@ class ComponentList {
     std::memcpy(grown.get(), heap_, size_ * sizeof(Component*));
     delete[] heap_;
     heap_ = grown.release();
-    capacity_ = static_cast<uint16_t>(capacity);
+    capacity_ = static_cast<uint8_t>(capacity);
   }
 
   // Which member is in use follows from capacity_.
@@ -92,8 +92,8 @@ class ComponentList {
     Component* one_;
     Component** heap_;
   };
-  uint16_t size_ = 0;
-  uint16_t capacity_ = kOffsets;
+  uint8_t size_ = 0;
+  uint8_t capacity_ = kOffsets;
 };
 
 // The components of an object as a range of pointers (GameObject::Components). It reads the list

@@ -46,8 +46,8 @@ class GameObject {
 
   Scene& GetScene() const { return *scene_; }
 
-  // The fields are ordered so that only two bytes of padding are left (88 bytes in all: tens of
-  // thousands of voxel objects each carry one).
+  // The fields are ordered so that no byte is padding (88 bytes in all: tens of thousands of
+  // voxel objects each carry one).
   Transform transform;
   int layer = 0;
   Name name;
@@ -160,6 +160,7 @@ class GameObject {
   [[no_unique_address]] ComponentList components_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  uint32_t slot_ = 0;  // its index in the scene's list of objects
 };
 
 }  // namespace vox

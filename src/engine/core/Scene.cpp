@@ -16,6 +16,7 @@ size_t Scene::NextServiceSlot() {
 
 GameObject& Scene::CreateObject(Name name, size_t componentRoom) {
   objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));
+  objects_.back()->slot_ = static_cast<uint32_t>(objects_.size() - 1);
   return *objects_.back();
 }
 
@@ -23,6 +24,7 @@ void Scene::MarkDestroyed(GameObject& object) {
   if (object.destroyed_) return;
   // Deactivate first so OnDisable runs while the object is still whole.
   object.destroyed_ = true;
+  destroyedThisFrame_.push_back(&object);
   object.RefreshActivation();
   for (GameObject* child : object.Children()) MarkDestroyed(*child);
 }
@@ -35,14 +37,14 @@ void Scene::Destroy(GameObject& object) {
 std::vector<GameObject*> Scene::Objects() const {
   std::vector<GameObject*> live;
   for (const auto& object : objects_) {
-    if (!object->IsDestroyed()) live.push_back(object.get());
+    if (Live(object)) live.push_back(object.get());
   }
   return live;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& object : objects_) {
-    if (!object->IsDestroyed() && object->name == name) return object.get();
+    if (Live(object) && object->name == name) return object.get();
   }
   return nullptr;
 }
@@ -58,7 +60,7 @@ std::vector<GameObject*>& Scene::IndexedTag(const Tag& tag) {
   if (std::vector<GameObject*>* objects = TagIndexOf(tag)) return *objects;
   TaggedObjects& entry = tagIndex_.emplace_back(TaggedObjects{tag, {}});
   for (const auto& object : objects_) {
-    if (!object->IsDestroyed() && object->GetTag() == tag) entry.objects.push_back(object.get());
+    if (Live(object) && object->GetTag() == tag) entry.objects.push_back(object.get());
   }
   return entry.objects;
 }
@@ -194,11 +196,14 @@ void Scene::FlushDestroyed() {
   if (!pendingDestroy_) return;
   pendingDestroy_ = false;
   // OnDestroy may destroy more objects: loop until nothing is pending.
+  // In creation order, as they sat in the list.
+  std::sort(destroyedThisFrame_.begin(), destroyedThisFrame_.end(),
+            [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
   std::vector<std::unique_ptr<GameObject>> dead;
-  auto split = std::stable_partition(objects_.begin(), objects_.end(),
-                                     [](const auto& object) { return !object->IsDestroyed(); });
-  std::move(split, objects_.end(), std::back_inserter(dead));
-  objects_.erase(split, objects_.end());
+  dead.reserve(destroyedThisFrame_.size());
+  for (GameObject* object : destroyedThisFrame_) dead.push_back(std::move(objects_[object->slot_]));
+  destroyedThisFrame_.clear();
+  freedSlots_ += dead.size();
   for (auto& object : dead) {
     GameObject* parent = object->Parent();
     if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->hierarchy_->children, object.get());
@@ -225,14 +230,25 @@ void Scene::FlushDestroyed() {
   tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.task == nullptr; }),
                tasks_.end());
   dead.clear();
+  CloseFreedSlots(/*always=*/false);
   if (pendingDestroy_) FlushDestroyed();
+}
+
+void Scene::CloseFreedSlots(bool always) {
+  if (!always && (freedSlots_ < 64 || freedSlots_ * 4 < objects_.size())) return;
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = static_cast<uint32_t>(i);
+  freedSlots_ = 0;
 }
 
 void Scene::Clear() {
   // Index loop: an OnDisable may create objects while this runs.
-  for (size_t i = 0; i < objects_.size(); ++i) MarkDestroyed(*objects_[i]);
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i] != nullptr) MarkDestroyed(*objects_[i]);
+  }
   pendingDestroy_ = true;
   FlushDestroyed();
+  CloseFreedSlots(/*always=*/true);
   hooks_.clear();
 }
 

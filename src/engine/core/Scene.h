@@ -68,7 +68,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& object : objects_) {
-      if (object->IsDestroyed()) continue;
+      if (!Live(object)) continue;
       if (T* found = object->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -78,7 +78,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
-      if (object->IsDestroyed()) continue;
+      if (!Live(object)) continue;
       for (T* component : object->GetComponents<T>()) found.push_back(component);
     }
     return found;
@@ -157,11 +157,20 @@ class Scene {
     return slot;
   }
 
+  // A slot of objects_ holds a live object, one destroyed this frame, or nothing (freed).
+  static bool Live(const std::unique_ptr<GameObject>& object) { return object != nullptr && !object->IsDestroyed(); }
+  // Closes the freed slots once they are many, keeping the order: amortised over the objects
+  // that left, so a frame that destroys a few objects does not walk all of them.
+  void CloseFreedSlots(bool always);
+
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
   void MarkDestroyed(GameObject& object);
 
+  // In creation order; an object knows its slot, so destroying it does not search.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t freedSlots_ = 0;
+  std::vector<GameObject*> destroyedThisFrame_;
   // The components of each frame pass, in the order they were added.
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> updates_;
