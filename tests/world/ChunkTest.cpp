@@ -1,5 +1,6 @@
 // Chunks: their position arithmetic, names, and how they show and hide their voxels as players
 // come and go.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -142,6 +143,43 @@ TEST_F(ChunkLifeTest, TwoPlayersShareChunksAndAChunkBetweenFarSquaresIsNotMade) 
   EXPECT_EQ(ChunkAt(50, 0)->players.size(), 1u);
   EXPECT_EQ(ChunkAt(25, 0), nullptr);
   EXPECT_EQ(Registry().chunks.size(), 50u);
+}
+
+// The generator keeps each chunk's players from pass to pass, touching only the squares that
+// changed: after every step of walks, arrivals and departures each chunk holds exactly the
+// players whose square covers it.
+TEST_F(ChunkLifeTest, EachChunkHoldsExactlyThePlayersWhoseSquareCoversItAsTheyMoveComeAndGo) {
+  Flat(22, 120);
+  world_->viewRangeInChunks = 3;
+  std::vector<GameObject*> players = {&AddPlayer({0, 23, 0}), &AddPlayer({3, 23, 0}), &AddPlayer({40, 23, 0})};
+  const auto check = [&](int step) {
+    for (const auto& [key, chunk] : Registry().chunks) {
+      std::vector<NetworkIdentity*> expected;
+      for (GameObject* player : players) {
+        const glm::vec3 centre = RoundToChunkPosition(player->transform.position, 5);
+        if (std::abs(centre.x - static_cast<float>(key.x)) <= 5.0f && std::abs(centre.z - static_cast<float>(key.z)) <= 5.0f) {
+          expected.push_back(player->GetComponent<NetworkIdentity>());
+        }
+      }
+      std::vector<NetworkIdentity*> held = chunk->players;
+      std::sort(held.begin(), held.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(held, expected) << "step " << step << ", chunk " << key.x << ", " << key.z;
+    }
+  };
+  Frame();
+  check(0);
+  for (int step = 1; step <= 30; ++step) {
+    players[0]->transform.position.x += 1.5f;  // crosses a chunk every few steps
+    players[1]->transform.position.z -= 2.5f;
+    if (step == 10) players.push_back(&AddPlayer({-20, 23, 5}));
+    if (step == 20) {
+      scene_.Destroy(*players[2]);
+      players.erase(players.begin() + 2);
+    }
+    Frame();
+    check(step);
+  }
 }
 
 TEST_F(ChunkLifeTest, ViewRangeOneOrZeroKeepsOnlyTheOwnChunk) {

@@ -104,6 +104,7 @@ void Chunk::OnDestroy() {
   auto it = registry_->chunks.find(key_);
   if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(it);
   ++registry_->chunksDestroyed;
+  if (!players.empty()) ++registry_->occupiedChunksDestroyed;
 }
 
 bool Chunk::PlayerStandsHere() const {

@@ -116,36 +116,73 @@ std::array<size_t, 4> WorldGenerator::ChunkCountByState() const {
 
 void WorldGenerator::UpdateChunks() {
   if (RefuseOffServer("WorldGenerator.UpdateChunks")) return;
-  for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();
-  const int32_t s = chunkSettings.sizeXZ;
-  const int32_t r = viewRangeInChunks / 2;
-  for (GameObject* object : GetScene().FindAllWithTag("Player")) {
-    auto* identity = object->GetComponent<NetworkIdentity>();
-    glm::vec3 centre = RoundToChunkPosition(object->transform.position, s);
-    const int32_t cx = static_cast<int32_t>(centre.x);
-    const int32_t cz = static_cast<int32_t>(centre.z);
-    for (int32_t i = -r; i <= r; ++i) {
-      for (int32_t j = -r; j <= r; ++j) {
-        ChunkKey key{cx + i * s, cz + j * s};
-        Chunk* chunk = registry_->ChunkAt(key);
-        if (chunk == nullptr) {
-          GameObject& chunkObject = GetScene().CreateObject("Chunk");
-          chunkObject.transform.position = glm::vec3(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
-          chunk = &chunkObject.AddComponent<Chunk>();
-          chunk->settings = chunkSettings;
-          chunk->Attach(*this);
-        }
-        // A "Player" object without an identity still makes its chunks exist, but observes nothing.
-        if (identity != nullptr) chunk->players.push_back(identity);
-      }
-    }
+  if (registry_->occupiedChunksDestroyed != occupiedChunksDestroyedSeen_) {
+    occupiedChunksDestroyedSeen_ = registry_->occupiedChunksDestroyed;
+    for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();
+    squares_.clear();
   }
+  const int32_t s = chunkSettings.sizeXZ;
+  std::vector<PlayerSquare>& squares = squaresScratch_;
+  squares.clear();
+  for (GameObject* object : GetScene().FindAllWithTag("Player")) {
+    const glm::vec3 centre = RoundToChunkPosition(object->transform.position, s);
+    squares.push_back(PlayerSquare{object, object->GetComponent<NetworkIdentity>(), static_cast<int32_t>(centre.x),
+                                   static_cast<int32_t>(centre.z)});
+  }
+  // Most squares are where they were, at the same index; a lookup at that index comes first.
+  const auto wasIn = [](const std::vector<PlayerSquare>& list, size_t index, const PlayerSquare& square) {
+    if (index < list.size() && list[index] == square) return true;
+    return std::find(list.begin(), list.end(), square) != list.end();
+  };
+  for (size_t i = 0; i < squares_.size(); ++i) {
+    if (!wasIn(squares, i, squares_[i])) RemoveFromSquare(squares_[i]);
+  }
+  for (size_t i = 0; i < squares.size(); ++i) {
+    // A square without an identity keeps nobody in its chunks, so they go and come back each
+    // frame: it makes them again each time.
+    if (squares[i].identity == nullptr || !wasIn(squares_, i, squares[i])) AddToSquare(squares[i]);
+  }
+  std::swap(squares_, squares);
   chunkScratch_.clear();
   for (auto& [key, chunk] : registry_->chunks) chunkScratch_.push_back(chunk);
   for (Chunk* chunk : chunkScratch_) {
     if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
   }
   TrimHeightMemo();
+}
+
+void WorldGenerator::AddToSquare(const PlayerSquare& square) {
+  const int32_t s = chunkSettings.sizeXZ;
+  const int32_t r = viewRangeInChunks / 2;
+  for (int32_t i = -r; i <= r; ++i) {
+    for (int32_t j = -r; j <= r; ++j) {
+      ChunkKey key{square.cx + i * s, square.cz + j * s};
+      Chunk* chunk = registry_->ChunkAt(key);
+      if (chunk == nullptr) {
+        GameObject& chunkObject = GetScene().CreateObject("Chunk");
+        chunkObject.transform.position = glm::vec3(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
+        chunk = &chunkObject.AddComponent<Chunk>();
+        chunk->settings = chunkSettings;
+        chunk->Attach(*this);
+      }
+      if (square.identity != nullptr) chunk->players.push_back(square.identity);
+    }
+  }
+}
+
+void WorldGenerator::RemoveFromSquare(const PlayerSquare& square) {
+  if (square.identity == nullptr) return;
+  const int32_t s = chunkSettings.sizeXZ;
+  const int32_t r = viewRangeInChunks / 2;
+  for (int32_t i = -r; i <= r; ++i) {
+    for (int32_t j = -r; j <= r; ++j) {
+      Chunk* chunk = registry_->ChunkAt(ChunkKey{square.cx + i * s, square.cz + j * s});
+      if (chunk == nullptr) continue;
+      // The identity is only compared: its object may be gone already.
+      auto it = std::find(chunk->players.begin(), chunk->players.end(), square.identity);
+      if (it != chunk->players.end()) chunk->players.erase(it);
+    }
+  }
 }
 
 void WorldGenerator::TrimHeightMemo() {

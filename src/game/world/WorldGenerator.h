@@ -106,6 +106,18 @@ class WorldGenerator : public Component {
  private:
   void TrimHeightMemo();
 
+  // A player's view square as a pass left it in the chunks' `players`. A pass touches only the
+  // squares of the players that came, went or crossed into another chunk since the last one.
+  struct PlayerSquare {
+    GameObject* object;
+    NetworkIdentity* identity;  // nullptr: the square's chunks exist, but the player observes nothing
+    int32_t cx;
+    int32_t cz;
+    bool operator==(const PlayerSquare&) const = default;
+  };
+  void AddToSquare(const PlayerSquare& square);
+  void RemoveFromSquare(const PlayerSquare& square);
+
   WorldRegistry* registry_ = nullptr;
   // Made at Awake, when the scene is known.
   std::optional<NetworkSpawner> spawner_;
@@ -113,6 +125,9 @@ class WorldGenerator : public Component {
   VoxelSpawner voxels_;
   StructurePlacer structures_;
   std::vector<Chunk*> chunkScratch_;
+  std::vector<PlayerSquare> squares_;
+  std::vector<PlayerSquare> squaresScratch_;
+  uint64_t occupiedChunksDestroyedSeen_ = 0;
   uint64_t chunksDestroyedAtTrim_ = 0;
   double lastMemoTrim_ = 0.0;
 };

@@ -46,6 +46,9 @@ class WorldRegistry {
   std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
   // Server: how many chunks have gone so far (the generator trims its memo after they go).
   uint64_t chunksDestroyed = 0;
+  // Server: how many of them went while players still had them in view (the generator then
+  // rebuilds every chunk's players instead of only the squares that moved).
+  uint64_t occupiedChunksDestroyed = 0;
   // Server: the one generator of this scene's world; nullptr where no server runs.
   WorldGenerator* generator = nullptr;
 
