@@ -23,13 +23,28 @@ struct TileAxis {
 
 TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
   TileAxis axis;
+  std::array<float, kSize> u;
+  for (int i = 0; i < kSize; ++i) u[i] = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
+  // The usual case, every coordinate within the branch-free floor: one loop the compiler
+  // vectorises. (The comparison is false for NaN.)
+  bool exact = true;
+  for (int i = 0; i < kSize; ++i) exact &= std::fabs(u[i]) < kExactFloor;
+  if (exact) {
+    for (int i = 0; i < kSize; ++i) {
+      AxisSample s = SampleAxisNear(u[i]);
+      axis.cell[i] = s.cell;
+      axis.frac[i] = s.frac;
+      axis.fracMinusOne[i] = s.fracMinusOne;
+      axis.fade[i] = s.fade;
+    }
+    return axis;
+  }
   for (int i = 0; i < kSize; ++i) {
-    float u = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
-    if (!IsNear(u)) {
+    if (!IsNear(u[i])) {
       axis.near = false;
       return axis;
     }
-    AxisSample s = SampleAxis(u);
+    AxisSample s = SampleAxis(u[i]);
     axis.cell[i] = s.cell;
     axis.frac[i] = s.frac;
     axis.fracMinusOne[i] = s.fracMinusOne;
@@ -39,7 +54,8 @@ TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
 }
 
 // The corner gradients of the sixteen columns of one lattice row, as arrays the column loop reads
-// in step.
+// in step: the y components, and the x components already times the column's x offset (the x part
+// of the dot product, the same for every row of the lattice row).
 struct RowGradients {
   std::array<float, kSize> xaa, yaa, xba, yba, xab, yab, xbb, ybb;
 };
@@ -62,6 +78,12 @@ void GradientsOfRow(const TileAxis& xs, int32_t yi, RowGradients& g) {
     g.xbb[i] = kGradX[h.bb & 7];
     g.ybb[i] = kGradY[h.bb & 7];
   }
+  for (int i = 0; i < kSize; ++i) {
+    g.xaa[i] *= xs.frac[i];
+    g.xba[i] *= xs.fracMinusOne[i];
+    g.xab[i] *= xs.frac[i];
+    g.xbb[i] *= xs.fracMinusOne[i];
+  }
 }
 
 // The same operations as PerlinNoise, times the amplitude, rounded, for the sixteen columns of one
@@ -72,10 +94,10 @@ void AddOctaveRow(const TileAxis& xs, const RowGradients& g, float fy, float fyM
                   uint32_t* sums) {
   std::array<float, kSize> unit;
   for (int i = 0; i < kSize; ++i) {
-    float gaa = Dot(g.xaa[i], g.yaa[i], xs.frac[i], fy);
-    float gba = Dot(g.xba[i], g.yba[i], xs.fracMinusOne[i], fy);
-    float gab = Dot(g.xab[i], g.yab[i], xs.frac[i], fyMinusOne);
-    float gbb = Dot(g.xbb[i], g.ybb[i], xs.fracMinusOne[i], fyMinusOne);
+    float gaa = DotWithXPart(g.xaa[i], g.yaa[i], fy);
+    float gba = DotWithXPart(g.xba[i], g.yba[i], fy);
+    float gab = DotWithXPart(g.xab[i], g.yab[i], fyMinusOne);
+    float gbb = DotWithXPart(g.xbb[i], g.ybb[i], fyMinusOne);
     unit[i] = BlendCorners(gaa, gba, gab, gbb, xs.fade[i], sy);
   }
   for (int i = 0; i < kSize; ++i) sums[i] += static_cast<uint32_t>(RoundSmallHalfEven(unit[i] * amplitude));
