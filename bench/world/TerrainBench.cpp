@@ -45,6 +45,15 @@ int32_t StbOctaveSum(int32_t x, int32_t z, const TerrainSettings& s) {
   return sum;
 }
 
+// The sample coordinates of a tile's sixteen rows or columns from origin, as StbOctaveSum makes them.
+std::array<float, kTile> StbTileCoordinates(int32_t origin, int32_t seed, float frequency) {
+  std::array<float, kTile> coordinates;
+  for (int32_t k = 0; k < kTile; ++k) {
+    coordinates[k] = static_cast<float>(noise::WrappingAdd(noise::WrappingAdd(origin, k), seed)) * frequency;
+  }
+  return coordinates;
+}
+
 // StbOctaveSum for the 16 x 16 columns from (x0, z0), laid out as OctaveTile lays them out: the
 // sample coordinates once per row and column of the tile, one row of 16 columns at a time (the
 // noise inlined into the loop), and the branch-free rounding where the amplitude allows it.
@@ -52,11 +61,8 @@ void StbOctaveTile(int32_t x0, int32_t z0, const TerrainSettings& s, std::span<i
   std::array<uint32_t, kTerrainTileColumns> sums{};
   for (int32_t octave = 1; octave <= s.octaves; ++octave) {
     noise::OctaveScale scale = noise::ScaleOfOctave(octave, s.frequency, 1.0f);
-    std::array<float, kTile> us, vs;
-    for (int32_t k = 0; k < kTile; ++k) {
-      us[k] = static_cast<float>(noise::WrappingAdd(noise::WrappingAdd(x0, k), s.seed)) * scale.frequency;
-      vs[k] = static_cast<float>(noise::WrappingAdd(noise::WrappingAdd(z0, k), s.seed)) * scale.frequency;
-    }
+    std::array<float, kTile> us = StbTileCoordinates(x0, s.seed, scale.frequency);
+    std::array<float, kTile> vs = StbTileCoordinates(z0, s.seed, scale.frequency);
     bool small = std::fabs(scale.amplitude) < noise::kSmallRound;
     for (int32_t j = 0; j < kTile; ++j) {
       uint32_t* row = sums.data() + j * kTile;
@@ -158,11 +164,8 @@ void StbSplitOctaveTile(int32_t x0, int32_t z0, const TerrainSettings& s,
   StbRowGradients g;
   for (int32_t octave = 1; octave <= s.octaves; ++octave) {
     noise::OctaveScale scale = noise::ScaleOfOctave(octave, s.frequency, 1.0f);
-    std::array<float, kTile> us, vs;
-    for (int32_t k = 0; k < kTile; ++k) {
-      us[k] = static_cast<float>(noise::WrappingAdd(noise::WrappingAdd(x0, k), s.seed)) * scale.frequency;
-      vs[k] = static_cast<float>(noise::WrappingAdd(noise::WrappingAdd(z0, k), s.seed)) * scale.frequency;
-    }
+    std::array<float, kTile> us = StbTileCoordinates(x0, s.seed, scale.frequency);
+    std::array<float, kTile> vs = StbTileCoordinates(z0, s.seed, scale.frequency);
     if (!(std::fabs(scale.amplitude) < noise::kSmallRound)) {
       for (int32_t k = 0; k < kTerrainTileColumns; ++k) {
         sums[k] += static_cast<uint32_t>(StbOctaveValue(us[k % kTile], vs[k / kTile], scale.amplitude));
@@ -252,41 +255,42 @@ BENCHMARK(BM_TerrainHeightsStbPerlin);
 void BM_TerrainHeightsStbSplit(benchmark::State& state) { StbHeights(state, StbSplitOctaveTile); }
 BENCHMARK(BM_TerrainHeightsStbSplit);
 
-// Height and kind of the top cell of every column of a new tile, through the memo (each tile is
-// filled on first touch) and the kind rule. The tiles are visited as a loaded area grows: a band
-// 64 tiles wide, one row of tiles after the other, so a shore cell's neighbour tile is mostly one
-// that is visited anyway; the memo is cut back to the rows near the current one, as the world
-// generator does when chunks go away.
-void BM_TerrainTopKinds(benchmark::State& state) {
+// The tiles of a loaded area as it grows, one new tile per iteration: a band 64 tiles wide, one
+// row of tiles after the other, so a shore cell's neighbour tile is mostly one that is visited
+// anyway. keep(rect) is called as each row of tiles starts, with the rows near it (the world
+// generator cuts the memo back so when chunks go away); kind(x, z) for every column of the tile.
+template <class Keep, class Kind>
+void VisitGrowingBand(benchmark::State& state, Keep&& keep, Kind&& kind) {
   constexpr int32_t kBand = 64;
-  Terrain terrain;
-  terrain.settings = BenchSettings();
   int64_t visited = 0;
   int64_t sum = 0;
   for (auto _ : state) {
     int32_t tx = static_cast<int32_t>(visited / kBand);
     int32_t tz = static_cast<int32_t>(visited % kBand);
-    if (tz == 0) {
-      ColumnRect near{tx * kTile - 1, -1, tx * kTile + kTile, kBand * kTile};
-      terrain.KeepTilesNear({&near, 1});
-    }
+    if (tz == 0) keep(ColumnRect{tx * kTile - 1, -1, tx * kTile + kTile, kBand * kTile});
     for (int32_t z = tz * kTile; z < (tz + 1) * kTile; ++z) {
-      for (int32_t x = tx * kTile; x < (tx + 1) * kTile; ++x) {
-        int32_t h = terrain.SampleAt(x, z, 19, 48);
-        sum += static_cast<int32_t>(terrain.PredictAt(x, h, z));
-      }
+      for (int32_t x = tx * kTile; x < (tx + 1) * kTile; ++x) sum += static_cast<int32_t>(kind(x, z));
     }
     ++visited;
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations() * kTerrainTileColumns);
 }
+
+// Height and kind of the top cell of every column of a new tile, through the memo (each tile is
+// filled on first touch) and the kind rule.
+void BM_TerrainTopKinds(benchmark::State& state) {
+  Terrain terrain;
+  terrain.settings = BenchSettings();
+  VisitGrowingBand(
+      state, [&](const ColumnRect& near) { terrain.KeepTilesNear({&near, 1}); },
+      [&](int32_t x, int32_t z) { return terrain.PredictAt(x, terrain.SampleAt(x, z, 19, 48), z); });
+}
 BENCHMARK(BM_TerrainTopKinds);
 
 // The same with stb heights: the same visiting order, the same memo (HeightMemo, each tile filled
-// by StbOctaveTile on first touch and cut back the same way) and the same kind rule.
+// by the stb tile filler on first touch and cut back the same way) and the same kind rule.
 void StbTopKinds(benchmark::State& state, StbTileFill fill) {
-  constexpr int32_t kBand = 64;
   TerrainSettings settings = BenchSettings();
   HeightMemo memo;
   std::array<int32_t, kTerrainTileColumns> sums;
@@ -300,25 +304,9 @@ void StbTopKinds(benchmark::State& state, StbTileFill fill) {
     if (tile.IsRemembered(i)) return tile.value[i];
     return HeightFromSum(tile.value[i], settings);
   };
-  int64_t visited = 0;
-  int64_t sum = 0;
-  for (auto _ : state) {
-    int32_t tx = static_cast<int32_t>(visited / kBand);
-    int32_t tz = static_cast<int32_t>(visited % kBand);
-    if (tz == 0) {
-      ColumnRect near{tx * kTile - 1, -1, tx * kTile + kTile, kBand * kTile};
-      memo.KeepTilesNear({&near, 1});
-    }
-    for (int32_t z = tz * kTile; z < (tz + 1) * kTile; ++z) {
-      for (int32_t x = tx * kTile; x < (tx + 1) * kTile; ++x) {
-        int32_t h = heightAt(x, z);
-        sum += static_cast<int32_t>(KindFromHeights(settings, x, h, z, heightAt(x, z), heightAt));
-      }
-    }
-    ++visited;
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kTerrainTileColumns);
+  VisitGrowingBand(
+      state, [&](const ColumnRect& near) { memo.KeepTilesNear({&near, 1}); },
+      [&](int32_t x, int32_t z) { return KindFromHeights(settings, x, heightAt(x, z), z, heightAt(x, z), heightAt); });
 }
 void BM_TerrainTopKindsStbPerlin(benchmark::State& state) { StbTopKinds(state, StbOctaveTile); }
 BENCHMARK(BM_TerrainTopKindsStbPerlin);

@@ -19,6 +19,13 @@ struct TileAxis {
   std::array<float, kSize> frac{};
   std::array<float, kSize> fracMinusOne{};
   std::array<float, kSize> fade{};
+
+  void Set(int i, const AxisSample& s) {
+    cell[i] = s.cell;
+    frac[i] = s.frac;
+    fracMinusOne[i] = s.fracMinusOne;
+    fade[i] = s.fade;
+  }
 };
 
 TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
@@ -30,13 +37,7 @@ TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
   bool exact = true;
   for (int i = 0; i < kSize; ++i) exact &= std::fabs(u[i]) < kExactFloor;
   if (exact) {
-    for (int i = 0; i < kSize; ++i) {
-      AxisSample s = SampleAxisNear(u[i]);
-      axis.cell[i] = s.cell;
-      axis.frac[i] = s.frac;
-      axis.fracMinusOne[i] = s.fracMinusOne;
-      axis.fade[i] = s.fade;
-    }
+    for (int i = 0; i < kSize; ++i) axis.Set(i, SampleAxisNear(u[i]));
     return axis;
   }
   for (int i = 0; i < kSize; ++i) {
@@ -44,11 +45,7 @@ TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
       axis.near = false;
       return axis;
     }
-    AxisSample s = SampleAxis(u[i]);
-    axis.cell[i] = s.cell;
-    axis.frac[i] = s.frac;
-    axis.fracMinusOne[i] = s.fracMinusOne;
-    axis.fade[i] = s.fade;
+    axis.Set(i, SampleAxis(u[i]));
   }
   return axis;
 }
