@@ -58,28 +58,24 @@ struct RowGradients {
 };
 
 void GradientsOfRow(const TileAxis& xs, int32_t yi, RowGradients& g) {
-  // Neighbouring columns mostly share their cell: hash only where the cell changes.
-  int32_t hashedCell = -1;  // cells are 0..255
-  CornerHashes h{};
-  for (int i = 0; i < kSize; ++i) {
-    if (xs.cell[i] != hashedCell) {
-      h = HashCorners(xs.cell[i], yi);
-      hashedCell = xs.cell[i];
+  // Neighbouring columns mostly share their cell: one hash per run of columns in the same cell.
+  for (int start = 0; start < kSize;) {
+    int end = start + 1;
+    while (end < kSize && xs.cell[end] == xs.cell[start]) ++end;
+    CornerHashes h = HashCorners(xs.cell[start], yi);
+    const float xaa = kGradX[h.aa & 7], yaa = kGradY[h.aa & 7], xba = kGradX[h.ba & 7], yba = kGradY[h.ba & 7];
+    const float xab = kGradX[h.ab & 7], yab = kGradY[h.ab & 7], xbb = kGradX[h.bb & 7], ybb = kGradY[h.bb & 7];
+    for (int i = start; i < end; ++i) {
+      g.xaa[i] = xaa * xs.frac[i];
+      g.yaa[i] = yaa;
+      g.xba[i] = xba * xs.fracMinusOne[i];
+      g.yba[i] = yba;
+      g.xab[i] = xab * xs.frac[i];
+      g.yab[i] = yab;
+      g.xbb[i] = xbb * xs.fracMinusOne[i];
+      g.ybb[i] = ybb;
     }
-    g.xaa[i] = kGradX[h.aa & 7];
-    g.yaa[i] = kGradY[h.aa & 7];
-    g.xba[i] = kGradX[h.ba & 7];
-    g.yba[i] = kGradY[h.ba & 7];
-    g.xab[i] = kGradX[h.ab & 7];
-    g.yab[i] = kGradY[h.ab & 7];
-    g.xbb[i] = kGradX[h.bb & 7];
-    g.ybb[i] = kGradY[h.bb & 7];
-  }
-  for (int i = 0; i < kSize; ++i) {
-    g.xaa[i] *= xs.frac[i];
-    g.xba[i] *= xs.fracMinusOne[i];
-    g.xab[i] *= xs.frac[i];
-    g.xbb[i] *= xs.fracMinusOne[i];
+    start = end;
   }
 }
 
