@@ -21,8 +21,11 @@ add_library(dep_imgui INTERFACE)
 target_include_directories(dep_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)
 target_link_libraries(dep_imgui INTERFACE imgui stb SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
 
+# The stb headers alone, for a unit that compiles an stb implementation into itself.
+add_library(dep_stb_headers INTERFACE)
+target_include_directories(dep_stb_headers SYSTEM INTERFACE /usr/include/stb)
 add_library(dep_stb INTERFACE)
-target_include_directories(dep_stb SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(dep_stb INTERFACE dep_stb_headers)
 # libstb holds the implementations of the stb libraries (image, image_write, perlin).
 target_link_libraries(dep_stb INTERFACE stb)
 

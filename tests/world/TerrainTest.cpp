@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/NoiseArithmetic.h"
 #include "game/world/OctaveTile.h"
 #include "game/world/PerlinNoise.h"
 #include "game/world/Terrain.h"
@@ -127,6 +128,7 @@ TEST(Terrain, TileKernelMatchesColumnByColumn) {
       {-8, 100, INT32_MAX, 0.25f, 1.0f, 7, "seed sums wrapping past INT32_MAX"},
       {8, -100, INT32_MIN, 0.25f, 1.0f, 9, "seed sums wrapping past INT32_MIN"},
       {1 << 28, -(1 << 29), 99, 0.25f, 1.0f, 7, "coordinates where floats are coarse"},
+      {1431655760, -1431655760, 0, 0.75f, 1.0f, 3, "a tile across the limit of the branch-free floor"},
       {-5, 3, 11, 3.7f, 1.0f, 7, "many lattice cells per tile"},
       {0, 0, 0, 2.0f, 0.5f, 4, "lattice points: octaves of exactly one half round to even"},
       {0, 0, 5, 0.25f, -3.0f, 7, "negative amplitude"},
@@ -151,6 +153,24 @@ TEST(Terrain, TileKernelMatchesColumnByColumn) {
         }
       }
     }
+  }
+}
+
+// The octave rounding is nearest with halves to even on the whole range it is used for: halves of
+// both parities and signs, the floats next to them, and the ends of the range.
+TEST(Terrain, SmallOctaveRoundingIsNearestWithHalvesToEven) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f, 13.5f, 14.0f, 1048575.5f,
+                               -1048575.5f, 1048574.5f, 1048575.0f, 524287.75f, -524287.25f};
+  for (float half : {0.5f, 1.5f, 2.5f, 7.5f, 13.5f, 1000.5f, 524288.5f}) {
+    for (float v : {half, -half}) {
+      values.push_back(std::nextafter(v, 0.0f));
+      values.push_back(std::nextafter(v, 2.0f * v));
+    }
+  }
+  for (float v = -20.0f; v < 20.0f; v += 0.0625f) values.push_back(v);
+  for (float v : values) {
+    ASSERT_LT(std::fabs(v), noise::kSmallRound);
+    EXPECT_EQ(noise::RoundSmallHalfEven(v), static_cast<int32_t>(std::nearbyint(v))) << v;
   }
 }
 

@@ -3,6 +3,7 @@
 // kernel (OctaveTile). Both must give the same bits for every column, so every float operation
 // lives here once and both paths call it in the same order.
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -47,12 +48,20 @@ inline constexpr float kGradY[8] = {1.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, 
 inline constexpr float kFar = 4.6e18f;
 inline bool IsNear(float u) { return std::fabs(u) < kFar; }
 
-// floor() for the lattice cell without a library call (the baseline instruction set has no
-// rounding instruction); exact for |v| < 2^30, the far outside goes through std::floor.
-inline int64_t FloorToInt(float v) {
-  if (std::fabs(v) >= 1073741824.0f) return static_cast<int64_t>(std::floor(v));
+// Below this magnitude a float's floor fits int32 and truncation gives it exactly.
+inline constexpr float kExactFloor = 1073741824.0f;
+
+// floor() for |v| < kExactFloor without a library call (the baseline instruction set has no
+// rounding instruction) and without a branch, so a loop of it vectorises.
+inline int32_t FloorNear(float v) {
   int32_t i = static_cast<int32_t>(v);
-  return i - (v < static_cast<float>(i) ? 1 : 0);
+  return i - static_cast<int32_t>(v < static_cast<float>(i));
+}
+
+// floor() for the lattice cell: FloorNear, the far outside through std::floor.
+inline int64_t FloorToInt(float v) {
+  if (std::fabs(v) >= kExactFloor) return static_cast<int64_t>(std::floor(v));
+  return FloorNear(v);
 }
 
 inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
@@ -66,11 +75,15 @@ struct AxisSample {
   float fracMinusOne;
   float fade;
 };
-inline AxisSample SampleAxis(float u) {
-  int64_t c = FloorToInt(u);
+template <class Int>
+inline AxisSample SampleAxisOfCell(float u, Int c) {
   float frac = u - static_cast<float>(c);
   return {static_cast<int32_t>(c & 255), frac, frac - 1.0f, Fade(frac)};
 }
+inline AxisSample SampleAxis(float u) { return SampleAxisOfCell(u, FloorToInt(u)); }
+// SampleAxis for |u| < kExactFloor, without a branch. The cell is the same integer as the one
+// FloorToInt gives, and an int32 or an int64 of it converts to the same float.
+inline AxisSample SampleAxisNear(float u) { return SampleAxisOfCell(u, FloorNear(u)); }
 
 // The hashes of the four corners of cell (xi, yi): low/high x, low/high y.
 struct CornerHashes {
@@ -81,7 +94,10 @@ inline CornerHashes HashCorners(int32_t xi, int32_t yi) {
   return {p[p[xi] + yi], p[p[xi] + yi + 1], p[p[xi + 1] + yi], p[p[xi + 1] + yi + 1]};
 }
 
-inline float Dot(float gx, float gy, float x, float y) { return gx * x + gy * y; }
+// gradient . offset; the tile kernel computes the x part once per lattice row and adds the y part
+// per row, the same two products and one sum.
+inline float DotWithXPart(float xPart, float gy, float y) { return xPart + gy * y; }
+inline float Dot(float gx, float gy, float x, float y) { return DotWithXPart(gx * x, gy, y); }
 
 // The corner values (gradient . offset) blended by the fade weights and mapped from [-1, 1] onto
 // [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends.
@@ -96,14 +112,14 @@ inline float BlendCorners(float gaa, float gba, float gab, float gbb, float sx, 
 // Octave values below this magnitude round with the branch-free form below.
 inline constexpr float kSmallRound = 1048576.0f;
 
-// Nearest integer, halves to even, for |v| < kSmallRound: floor by truncation, then up when the
-// rest is above one half or exactly one half from an odd floor. No branch, so it vectorises.
+// Nearest integer, halves to even, for |v| < kSmallRound: adding 1.5 * 2^23 puts v where the
+// floats are exactly the integers, so the sum itself rounds to nearest with ties to even (the
+// default rounding of every float operation here) and taking the constant off again is exact.
+// Three instructions and no branch, so it vectorises. It needs floats evaluated as floats.
+static_assert(FLT_EVAL_METHOD == 0, "the noise needs float arithmetic without excess precision");
 inline int32_t RoundSmallHalfEven(float v) {
-  int32_t i = static_cast<int32_t>(v);
-  int32_t f = i - static_cast<int32_t>(v < static_cast<float>(i));
-  float d = v - static_cast<float>(f);
-  int32_t up = static_cast<int32_t>(d > 0.5f) | (static_cast<int32_t>(d == 0.5f) & f);
-  return f + (up & 1);
+  constexpr float kIntegerFloats = 12582912.0f;
+  return static_cast<int32_t>((v + kIntegerFloats) - kIntegerFloats);
 }
 
 // Any octave value: small ones as above, the rest through the general RoundToInt; a non-finite

@@ -19,48 +19,63 @@ struct TileAxis {
   std::array<float, kSize> frac{};
   std::array<float, kSize> fracMinusOne{};
   std::array<float, kSize> fade{};
+
+  void Set(int i, const AxisSample& s) {
+    cell[i] = s.cell;
+    frac[i] = s.frac;
+    fracMinusOne[i] = s.fracMinusOne;
+    fade[i] = s.fade;
+  }
 };
 
 TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
   TileAxis axis;
+  std::array<float, kSize> u;
+  for (int i = 0; i < kSize; ++i) u[i] = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
+  // The usual case, every coordinate within the branch-free floor: one loop the compiler
+  // vectorises. (The comparison is false for NaN.)
+  bool exact = true;
+  for (int i = 0; i < kSize; ++i) exact &= std::fabs(u[i]) < kExactFloor;
+  if (exact) {
+    for (int i = 0; i < kSize; ++i) axis.Set(i, SampleAxisNear(u[i]));
+    return axis;
+  }
   for (int i = 0; i < kSize; ++i) {
-    float u = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
-    if (!IsNear(u)) {
+    if (!IsNear(u[i])) {
       axis.near = false;
       return axis;
     }
-    AxisSample s = SampleAxis(u);
-    axis.cell[i] = s.cell;
-    axis.frac[i] = s.frac;
-    axis.fracMinusOne[i] = s.fracMinusOne;
-    axis.fade[i] = s.fade;
+    axis.Set(i, SampleAxis(u[i]));
   }
   return axis;
 }
 
 // The corner gradients of the sixteen columns of one lattice row, as arrays the column loop reads
-// in step.
+// in step: the y components, and the x components already times the column's x offset (the x part
+// of the dot product, the same for every row of the lattice row).
 struct RowGradients {
   std::array<float, kSize> xaa, yaa, xba, yba, xab, yab, xbb, ybb;
 };
 
 void GradientsOfRow(const TileAxis& xs, int32_t yi, RowGradients& g) {
-  // Neighbouring columns mostly share their cell: hash only where the cell changes.
-  int32_t hashedCell = -1;  // cells are 0..255
-  CornerHashes h{};
-  for (int i = 0; i < kSize; ++i) {
-    if (xs.cell[i] != hashedCell) {
-      h = HashCorners(xs.cell[i], yi);
-      hashedCell = xs.cell[i];
+  // Neighbouring columns mostly share their cell: one hash per run of columns in the same cell.
+  for (int start = 0; start < kSize;) {
+    int end = start + 1;
+    while (end < kSize && xs.cell[end] == xs.cell[start]) ++end;
+    CornerHashes h = HashCorners(xs.cell[start], yi);
+    const float xaa = kGradX[h.aa & 7], yaa = kGradY[h.aa & 7], xba = kGradX[h.ba & 7], yba = kGradY[h.ba & 7];
+    const float xab = kGradX[h.ab & 7], yab = kGradY[h.ab & 7], xbb = kGradX[h.bb & 7], ybb = kGradY[h.bb & 7];
+    for (int i = start; i < end; ++i) {
+      g.xaa[i] = xaa * xs.frac[i];
+      g.yaa[i] = yaa;
+      g.xba[i] = xba * xs.fracMinusOne[i];
+      g.yba[i] = yba;
+      g.xab[i] = xab * xs.frac[i];
+      g.yab[i] = yab;
+      g.xbb[i] = xbb * xs.fracMinusOne[i];
+      g.ybb[i] = ybb;
     }
-    g.xaa[i] = kGradX[h.aa & 7];
-    g.yaa[i] = kGradY[h.aa & 7];
-    g.xba[i] = kGradX[h.ba & 7];
-    g.yba[i] = kGradY[h.ba & 7];
-    g.xab[i] = kGradX[h.ab & 7];
-    g.yab[i] = kGradY[h.ab & 7];
-    g.xbb[i] = kGradX[h.bb & 7];
-    g.ybb[i] = kGradY[h.bb & 7];
+    start = end;
   }
 }
 
@@ -72,10 +87,10 @@ void AddOctaveRow(const TileAxis& xs, const RowGradients& g, float fy, float fyM
                   uint32_t* sums) {
   std::array<float, kSize> unit;
   for (int i = 0; i < kSize; ++i) {
-    float gaa = Dot(g.xaa[i], g.yaa[i], xs.frac[i], fy);
-    float gba = Dot(g.xba[i], g.yba[i], xs.fracMinusOne[i], fy);
-    float gab = Dot(g.xab[i], g.yab[i], xs.frac[i], fyMinusOne);
-    float gbb = Dot(g.xbb[i], g.ybb[i], xs.fracMinusOne[i], fyMinusOne);
+    float gaa = DotWithXPart(g.xaa[i], g.yaa[i], fy);
+    float gba = DotWithXPart(g.xba[i], g.yba[i], fy);
+    float gab = DotWithXPart(g.xab[i], g.yab[i], fyMinusOne);
+    float gbb = DotWithXPart(g.xbb[i], g.ybb[i], fyMinusOne);
     unit[i] = BlendCorners(gaa, gba, gab, gbb, xs.fade[i], sy);
   }
   for (int i = 0; i < kSize; ++i) sums[i] += static_cast<uint32_t>(RoundSmallHalfEven(unit[i] * amplitude));
