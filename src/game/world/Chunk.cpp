@@ -97,6 +97,7 @@ void Chunk::Awake() {
   const glm::vec3& p = Object().transform.position;
   key_ = ChunkKey{RoundToInt(p.x).value_or(0), RoundToInt(p.z).value_or(0)};
   registry_->chunks[key_] = this;
+  QueueStep();
   Object().name = "Chunk[" + std::to_string(key_.x) + ", " + std::to_string(key_.z) + "]";
 }
 
@@ -104,6 +105,7 @@ void Chunk::OnDestroy() {
   auto it = registry_->chunks.find(key_);
   if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(it);
   ++registry_->chunksDestroyed;
+  if (stepQueued_) std::erase(registry_->chunksToStep, this);
   if (!players.empty()) ++registry_->occupiedChunksDestroyed;
 }
 
@@ -115,7 +117,14 @@ bool Chunk::PlayerStandsHere() const {
   return false;
 }
 
+void Chunk::QueueStep() {
+  if (stepQueued_) return;
+  stepQueued_ = true;
+  registry_->chunksToStep.push_back(this);
+}
+
 void Chunk::FrameStep() {
+  stepQueued_ = false;
   if (players.empty()) {
     if (state != ChunkState::Hiding) HideVoxelsAndDestroy(settings.unspawnIterationsPerFrame);
   } else if (state != ChunkState::Shown && PlayerStandsHere()) {

@@ -42,14 +42,17 @@ struct ChunkSettings {
 
 class Chunk : public Component {
  public:
-  // Players whose view square covers this chunk, rebuilt every frame by the generator.
+  // Players whose view square covers this chunk, kept by the generator's pass each frame.
   std::vector<NetworkIdentity*> players;
   ChunkSettings settings;
   ChunkState state = ChunkState::Initial;
 
   const ChunkKey& Key() const { return key_; }
-  // The per-frame decision (run by the generator after it filled `players`).
+  // The decision of a frame (run by the generator after it updated `players`). It changes
+  // nothing twice in a row while `players` stays as it is, so the generator runs it only for the
+  // chunks queued since its last pass: new ones, and those whose `players` it changed.
   void FrameStep();
+  void QueueStep();
   // Stops any running show or hide and starts the named one with a budget of columns per frame
   // (0 or less: all at once); its first step runs inside the call.
   void ShowVoxels(int32_t columnsPerFrame);
@@ -72,7 +75,8 @@ class Chunk : public Component {
   WorldGenerator* generator_ = nullptr;
   WorldRegistry* registry_ = nullptr;
   ChunkKey key_{};
-  uint32_t taskGeneration_ = 0;  // a task whose generation is not this one has been stopped
+  uint32_t taskGeneration_ = 0;
+  bool stepQueued_ = false;  // a task whose generation is not this one has been stopped
 };
 
 }  // namespace vox

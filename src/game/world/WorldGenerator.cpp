@@ -118,7 +118,10 @@ void WorldGenerator::UpdateChunks() {
   if (RefuseOffServer("WorldGenerator.UpdateChunks")) return;
   if (registry_->occupiedChunksDestroyed != occupiedChunksDestroyedSeen_) {
     occupiedChunksDestroyedSeen_ = registry_->occupiedChunksDestroyed;
-    for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();
+    for (auto& [key, chunk] : registry_->chunks) {
+      chunk->players.clear();
+      chunk->QueueStep();
+    }
     squares_.clear();
   }
   const int32_t s = chunkSettings.sizeXZ;
@@ -143,11 +146,13 @@ void WorldGenerator::UpdateChunks() {
     if (squares[i].identity == nullptr || !wasIn(squares_, i, squares[i])) AddToSquare(squares[i]);
   }
   std::swap(squares_, squares);
-  chunkScratch_.clear();
-  for (auto& [key, chunk] : registry_->chunks) chunkScratch_.push_back(chunk);
+  // The queue is taken whole first: a step may queue or destroy chunks.
+  std::swap(chunkScratch_, registry_->chunksToStep);
+  registry_->chunksToStep.clear();
   for (Chunk* chunk : chunkScratch_) {
     if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
   }
+  chunkScratch_.clear();
   TrimHeightMemo();
 }
 
@@ -166,6 +171,7 @@ void WorldGenerator::AddToSquare(const PlayerSquare& square) {
         chunk->Attach(*this);
       }
       if (square.identity != nullptr) chunk->players.push_back(square.identity);
+      chunk->QueueStep();
     }
   }
 }
@@ -181,6 +187,7 @@ void WorldGenerator::RemoveFromSquare(const PlayerSquare& square) {
       // The identity is only compared: its object may be gone already.
       auto it = std::find(chunk->players.begin(), chunk->players.end(), square.identity);
       if (it != chunk->players.end()) chunk->players.erase(it);
+      chunk->QueueStep();
     }
   }
 }

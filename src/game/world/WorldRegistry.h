@@ -49,6 +49,8 @@ class WorldRegistry {
   // Server: how many of them went while players still had them in view (the generator then
   // rebuilds every chunk's players instead of only the squares that moved).
   uint64_t occupiedChunksDestroyed = 0;
+  // Server: the chunks whose FrameStep is due in the generator's next pass (Chunk::QueueStep).
+  std::vector<Chunk*> chunksToStep;
   // Server: the one generator of this scene's world; nullptr where no server runs.
   WorldGenerator* generator = nullptr;
 
