@@ -26,7 +26,7 @@ class NetConnection;
 class CommandAttack : public WorldScenario {
  public:
   static constexpr double kCallSeconds = 0.05;  // between two batches of calls
-  static constexpr size_t kCallsPerBatch = 4;
+  static constexpr size_t kCallsPerBatch = 32;
   static constexpr int kRepeats = 3;           // each call this many times in a row
   static constexpr double kJudgeSeconds = 0.6;
   static constexpr float kRiseStep = 8.0f;     // per move interval of 0.1 s: 80 units/s

@@ -31,8 +31,7 @@ struct Method {
   Shape shape;
 };
 
-// Every command of the game's components: the player's, its chat's and its position's.
-constexpr std::array<Method, 16> kMethods{{
+constexpr std::array<Method, 17> kMethods{{
     {"Player.CmdRespawn", Shape::None},
     {"Player.CmdSwapInventoryInventory", Shape::Pair},
     {"Player.CmdInventorySplit", Shape::Pair},
@@ -49,8 +48,8 @@ constexpr std::array<Method, 16> kMethods{{
     {"Player.CmdCraft", Shape::Slot},
     {"Chat.CmdMsgLocal", Shape::Text},
     {"Chat.CmdMsgWhisper", Shape::Whisper},
+    {"NetworkPosition.CmdMove", Shape::Move},
 }};
-constexpr std::string_view kMove = "NetworkPosition.CmdMove";
 
 constexpr std::array<std::array<int32_t, 2>, 10> kPairs{{{-1, 0},
                                                          {0, -1},
@@ -153,22 +152,29 @@ std::vector<std::vector<uint8_t>> ArgumentsOf(Shape shape, Player& player, const
 
 }  // namespace
 
+const std::vector<std::string_view>& CommandNames() {
+  static const std::vector<std::string_view> kNames = [] {
+    std::vector<std::string_view> names;
+    for (const Method& method : kMethods) names.push_back(method.name);
+    return names;
+  }();
+  return kNames;
+}
+
 std::vector<CommandCall> HostileCommandCalls(Player& player, const std::vector<NetworkIdentity*>& seen) {
   const uint32_t self = player.Identity()->netId;
   std::vector<CommandCall> calls;
   auto call = [&](uint32_t netId, std::string_view method, std::vector<uint8_t> arguments) {
     calls.push_back({netId, Fnv1a32(method), std::move(arguments), kChannelUnreliable});
   };
-  std::vector<Method> methods(kMethods.begin(), kMethods.end());
-  methods.push_back({kMove, Shape::Move});
-  for (const Method& method : methods) {
+  for (const Method& method : kMethods) {
     const std::vector<std::vector<uint8_t>> forms = ArgumentsOf(method.shape, player, seen);
     call(self, method.name, {});
     std::vector<uint8_t> longer = forms.front();
     longer.push_back(0xff);
     call(self, method.name, longer);
     for (const auto& arguments : forms) call(self, method.name, arguments);
-    // Other players' objects: each command once, with its first (and mostly harmless) form.
+    // Other players' objects: each command once, in its last form (for slots, a pair in range).
     for (NetworkIdentity* identity : seen) {
       if (identity->netId != self && identity->Object().GetComponent<Player>() != nullptr) {
         call(identity->netId, method.name, forms.back());

@@ -1,9 +1,9 @@
 #include "OutOfOrderAttack.h"
 
 #include <array>
-#include <string_view>
 
 #include "AttackFrames.h"
+#include "CommandAttackCalls.h"
 #include "engine/core/Fnv1a.h"
 #include "engine/net/LayerMessages.h"
 #include "engine/net/ReplicationMessages.h"
@@ -13,14 +13,6 @@ namespace vox {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kCommands{
-    "Player.CmdRespawn",          "Player.CmdSwapInventoryInventory",     "Player.CmdInventorySplit",
-    "Player.CmdInventoryMerge",   "Player.CmdUseInventoryItem",           "Player.CmdSwapInventoryEquip",
-    "Player.CmdToolbarSelect",    "Player.CmdHitVoxel",                   "Player.CmdPlaceVoxel",
-    "Player.CmdSwapInventoryCraftingItems", "Player.CmdSwapCraftingItemsCraftingItems",
-    "Player.CmdCraftingItemsSplit", "Player.CmdCraftingItemsMerge",       "Player.CmdCraft",
-    "Chat.CmdMsgLocal",           "Chat.CmdMsgWhisper",                   "NetworkPosition.CmdMove"};
-
 // Arguments that fit most commands' first forms: two packed zeros and a zero vector's bytes.
 const std::vector<uint8_t> kZeros(14, 0);
 
@@ -28,7 +20,8 @@ void AddCommands(std::vector<std::vector<uint8_t>>& frames) {
   for (uint32_t netId = 1; netId <= OutOfOrderAttack::kNetIds; ++netId) {
     CommandMsg call;
     call.netId = netId;
-    call.key = Fnv1a32(kCommands[netId % kCommands.size()]);
+    const std::vector<std::string_view>& names = CommandNames();
+    call.key = Fnv1a32(names[netId % names.size()]);
     call.payload = kZeros;
     frames.push_back(FrameOf(call));
   }
