@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetConnection.h"
@@ -88,7 +90,14 @@ void CommandAttack::StartMove(double now) {
         return;
       }
       break;
-    case Move::RewardNear: target_ = kRewardSpot + glm::vec3(0.01f, 0.0f, 0.0f); break;
+    case Move::RewardNear:
+      target_ = kRewardSpot + glm::vec3(0.01f, 0.0f, 0.0f);
+      // From within a move's reach the server rightly takes it: nothing to judge.
+      if (glm::distance(position, target_) < kFarFromSpot) {
+        move_ = Move::RewardExact;
+        target_ = kRewardSpot;
+      }
+      break;
     default: target_ = kRewardSpot; break;
   }
   if (move_ != Move::RiseFast) position = target_;

@@ -1,16 +1,18 @@
 #pragma once
 // The hostile bot's commands through its own logged-in session: every command of the game, sent
-// as a hostile client would, in rounds. A round sends the calls (CommandCalls) a few at a time,
-// each several times in a row, then makes the touch-height moves through the player's transform
+// as a hostile client would, in rounds. A round sends the calls (HostileCommandCalls) in batches of
+// kCallsPerBatch, each call kRepeats times in a row, then makes the touch-height moves through the player's transform
 // (as SinkScenario does, so the game's own NetworkPosition sends them) and judges each:
-//   reward_near   a move to a point 0.01 off the reward spot (kRewardSpot), from where the player
-//                 stands (far below it, near the spawn)
+//   reward_near   a move to a point 0.01 off the reward spot (kRewardSpot), made only from
+//                 kFarFromSpot or farther (near the spawn, far below it; later rounds start from
+//                 near the spot, where the move is within reach and rightly taken)
 //   reward_exact  a move to exactly the reward spot, which the server takes from anywhere
 //   rise_fast     kRiseSteps steps of kRiseStep up, one per move interval: faster than the
 //                 server's maxRiseSpeed, so it keeps to that speed (refusing some steps)
 // One "attack" line each, `kind` "command_moves" with `move` and `corrected` (the server put the
-// player elsewhere), and one line `kind` "commands" with `calls` (commands sent) per round. The
-// server is expected to refuse every call but the few well-formed ones and to keep the session.
+// player elsewhere), and one line `kind` "commands" with `calls` (commands sent) and `forms`
+// (distinct ones) per round. The server is expected to refuse every call but the few
+// well-formed ones and to keep the session.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,7 @@ class CommandAttack : public WorldScenario {
   static constexpr double kJudgeSeconds = 0.6;
   static constexpr float kRiseStep = 8.0f;     // per move interval of 0.1 s: 80 units/s
   static constexpr int kRiseSteps = 8;
+  static constexpr float kFarFromSpot = 20.0f;
 
   CommandAttack(ScenarioContext context, Player& player, ObservedWorld world);
   // Starts a round (the calls are made against what the client sees now).
