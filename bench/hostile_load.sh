@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Hostile load: one dedicated server (fresh data directory, tick lines every second), 10 idle
-# players that stay the whole time, then HOSTILE_BOTS bots of the hostile scenario for SECONDS
-# seconds (floods, second logins, silent connections, names with control characters, moves into
-# the ground, random frames), then a quiet spell. Prints the worst server frame before, during and
-# after the attack, how many of the 10 players were dropped in each part, what the hostile bots
-# sent and how much the server logged during the attack. Time stamps are the server's log clock
-# (local time of day): a run across midnight is not measured right.
-#   bench/hostile_load.sh BUILD_DIR [HOSTILE_BOTS] [SECONDS]
+# Hostile load: one dedicated server (fresh data directory, tick lines every second), PLAYERS
+# well-behaved players (default 10 of scenario idle) that stay the whole time, then HOSTILE_BOTS
+# bots of the hostile scenario for SECONDS seconds (floods, second logins, silent connections,
+# names with control characters, every client message out of order, every command in its hostile
+# forms, moves into the ground and to the reward spot, random frames), then a quiet spell. Prints
+# the server's frame times (the worst frame, the median of the per-second p50 and p99 work times)
+# before, during and after the attack, how many of the players were dropped in each part, what
+# the hostile bots sent and how much the server logged during the attack. With HOSTILE_BOTS 0 the
+# attack is a quiet spell of the same length: the figures to compare with. Time stamps are the
+# server's log clock (local time of day): a run across midnight is not measured right.
+#   bench/hostile_load.sh BUILD_DIR [HOSTILE_BOTS] [SECONDS] [PLAYERS] [PLAYER_SCENARIO]
+#   bench/hostile_load.sh build/release 20 60 100 mixed   # beside 100 busy players
 # Goal: no frame over 50 ms, nobody dropped but the attackers. Every process runs under a
 # timeout and is killed at the end, whatever happened.
 set -euo pipefail
-build=${1:?usage: bench/hostile_load.sh BUILD_DIR [HOSTILE_BOTS] [SECONDS]}
+build=${1:?usage: bench/hostile_load.sh BUILD_DIR [HOSTILE_BOTS] [SECONDS] [PLAYERS] [PLAYER_SCENARIO]}
 hostiles=${2:-4}
 seconds=${3:-30}
-players=10
+players=${4:-10}
+scenario=${5:-idle}
 before=5   # quiet seconds with the players spawned, before the attack
 after=10   # quiet seconds after it
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,14 +57,15 @@ done
 pids+=("$server")
 ulimit -n 4096 2>/dev/null || true
 
-# The players: idle until their duration, which outlasts the attack and the quiet spell after it.
+# The players: in their scenario until their duration, which outlasts the attack and the quiet
+# spell after it.
 idle_duration=$(( before + seconds + after + 5 ))
-timeout $(( idle_duration + 30 )) "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$players" --name idle \
-  --scenario idle --duration "$idle_duration" > "$data/idle.jsonl" 2> "$data/idle.err" &
+timeout $(( idle_duration + 60 )) "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$players" --name idle \
+  --scenario "$scenario" --duration "$idle_duration" > "$data/idle.jsonl" 2> "$data/idle.err" &
 idle=$!
 pids+=("$idle")
 idle_start=$(now)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ "$(grep -c '"event":"spawned"' "$data/idle.jsonl" || true)" -ge "$players" ] && break
   sleep 0.1
 done
@@ -69,11 +75,16 @@ sleep "$before"
 
 t0=$(now); bytes0=$(log_bytes); lines0=$(log_lines)
 code=0
-timeout $(( seconds + 20 )) "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$hostiles" --name hostile \
-  --scenario hostile --duration "$seconds" > "$data/hostile.jsonl" 2> "$data/hostile.err" &
-hostile=$!
-pids+=("$hostile")
-wait "$hostile" || code=$?
+if [ "$hostiles" -gt 0 ]; then
+  timeout $(( seconds + 20 )) "$build/voxsand-bots" --connect "127.0.0.1:$port" --bots "$hostiles" --name hostile \
+    --scenario hostile --duration "$seconds" > "$data/hostile.jsonl" 2> "$data/hostile.err" &
+  hostile=$!
+  pids+=("$hostile")
+  wait "$hostile" || code=$?
+else
+  : > "$data/hostile.jsonl"
+  sleep "$seconds"
+fi
 t1=$(now); bytes1=$(log_bytes); lines1=$(log_lines)
 
 sleep "$after"
@@ -89,7 +100,7 @@ wait "$server" || server_code=$?
 
 secs() { echo "$1" | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'; }
 s0=$(secs "$t0"); s1=$(secs "$t1"); si=$(secs "$idle_start"); sa=$(secs "$ta")
-echo "hostile bots: $hostiles for $seconds s; exit code $code after $(awk -v a="$s0" -v b="$s1" 'BEGIN { printf "%.1f", b - a }') s"
+echo "players: $players of scenario $scenario; hostile bots: $hostiles for $seconds s; exit code $code after $(awk -v a="$s0" -v b="$s1" 'BEGIN { printf "%.1f", b - a }') s"
 grep 'tick: ' "$data/server.log" | awk -v ta="$sa" -v t0="$s0" -v t1="$s1" -f "$here/hostile_phases.awk"
 # A player's "disconnected" before its duration ended means the server dropped it.
 awk -v a="$(awk -v x="$s0" -v y="$si" 'BEGIN { print x - y }')" -v b="$(awk -v x="$s1" -v y="$si" 'BEGIN { print x - y }')" \

@@ -16,7 +16,7 @@
 #include "CrackScenario.h"
 #include "MineScenario.h"
 #include "MixedScenario.h"
-#include "SinkScenario.h"
+#include "PlayerAttack.h"
 #include "WalkScenario.h"
 #include "game/chat/Chat.h"
 #include "game/chat/MessageInfo.h"
@@ -119,7 +119,7 @@ std::unique_ptr<WorldScenario> Bot::MakeWorldScenario(Player& player) {
     case Scenario::Mine: return std::make_unique<MineScenario>(context, player, world);
     case Scenario::Craft: return std::make_unique<CraftScenario>(context, player, world);
     case Scenario::Crack: return std::make_unique<CrackScenario>(context, player, world, crack_);
-    case Scenario::Hostile: return std::make_unique<SinkScenario>(context, player, world, GetScene().clock.time);
+    case Scenario::Hostile: return std::make_unique<PlayerAttack>(context, player, world, GetScene().clock.time);
     case Scenario::Mixed:
       return std::make_unique<MixedScenario>(context, player, world, [this] {
         if (player_ != nullptr) RandomChatLine(*player_);

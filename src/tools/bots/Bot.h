@@ -4,7 +4,7 @@
 // and drives the scenario.
 //
 // In the hostile scenario the session is the bot's own player (it makes the moves into solid
-// voxels, SinkScenario) and outlives the server's refusals: a connection the server closes or a
+// voxels and sends every command in its hostile forms, PlayerAttack) and outlives the server's refusals: a connection the server closes or a
 // connection attempt that fails prints "dropped" (`connection` "session") or "connect_failed",
 // and the bot connects again a second later, until it is asked to leave.
 #include <memory>
