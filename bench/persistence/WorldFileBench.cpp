@@ -2,7 +2,10 @@
 // cell to kind): written from the map and parsed into a fresh map in memory, and saved through the
 // Database (temporary file, fsync, rename, folder fsync) and loaded back into a fresh map; and the
 // format alone, from a flat array into a sum, to show what the map itself costs.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "game/persistence/WorldFile.h"
 #include "game/world/Terrain.h"
 #include "game/world/VoxelKind.h"
+#include "game/world/WorldChanges.h"
 #include "persistence/TemporaryDataDir.h"
 
 namespace vox {
@@ -137,6 +141,39 @@ void BM_WorldSave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kChanges));
 }
 BENCHMARK(BM_WorldSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The periodic save as the server runs it, a frame's share at a time: one iteration = the million
+// changes copied and written to world.bin in steps of the server's budget. The figures that
+// matter are per frame: first_frame_ms (the copy and the first step, in the frame the save is
+// due) and worst_step_ms (the longest later step, the final flush and rename included), against
+// BM_WorldSave, which is the frame of a one-shot save.
+void BM_WorldSaveOverFrames(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Terrain terrain;
+  WorldChanges changes(terrain);
+  for (const auto& [cell, kind] : MillionChanges()) changes.Record(cell, kind);
+  const bench::TemporaryDataDir dataDir;
+  const Database database(dataDir.Path());
+  double firstFrame = 0.0;
+  double worstStep = 0.0;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::unique_ptr<WorldSave> save = changes.StartSave(database, std::chrono::milliseconds(4));
+    save->Step();
+    firstFrame = std::max(firstFrame, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    for (bool done = false; !done; ++steps) {
+      const auto stepStart = Clock::now();
+      done = save->Step();
+      worstStep = std::max(worstStep, std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count());
+    }
+    if (!save->Saved()) state.SkipWithError("the world was not saved");
+  }
+  state.counters["first_frame_ms"] = firstFrame;
+  state.counters["worst_step_ms"] = worstStep;
+  state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WorldSaveOverFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vox

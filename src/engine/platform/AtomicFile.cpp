@@ -9,6 +9,7 @@
 #include <charconv>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace vox {
 
@@ -18,36 +19,7 @@ namespace {
   throw std::system_error(error, std::generic_category(), step + " " + path.string());
 }
 
-// Closes a descriptor once; the explicit Close reports what close(2) says (on some file systems a
-// delayed write error shows up only there).
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 std::atomic<unsigned> temporaryCounter{0};
-
-// Gives up on a temporary file: closes and removes it, so a failed write leaves nothing behind.
-[[noreturn]] void Abandon(Descriptor& file, const std::filesystem::path& temporary, int error, const std::string& step,
-                          const std::filesystem::path& path) {
-  if (file.Get() >= 0) file.Close();
-  ::unlink(temporary.c_str());
-  ThrowErrno(error, step, path);
-}
 
 // A decimal number as std::to_string writes it (no sign, no leading zero), or nullopt.
 std::optional<uint64_t> ParseDecimal(std::string_view text) {
@@ -79,37 +51,82 @@ std::optional<std::string> TemporaryFileTarget(std::string_view fileName) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string target = path.filename().string();
+  AtomicFileWriter writer(path);
+  writer.Append(bytes);
+  writer.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
+  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+  const std::string target = path_.filename().string();
   const auto pid = static_cast<uint64_t>(::getpid());
-
   // O_EXCL: a leftover of a crashed process with a reused pid is skipped, never written into.
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder / TemporaryFileName(target, pid, temporaryCounter.fetch_add(1));
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) ThrowErrno(errno, "cannot create", temporary);
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary_ = folder / TemporaryFileName(target, pid, temporaryCounter.fetch_add(1));
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) ThrowErrno(errno, "cannot create", temporary_);
   }
-  if (fd < 0) ThrowErrno(EEXIST, "cannot create a temporary file for", path);
-  Descriptor file(fd);
+  if (fd_ < 0) ThrowErrno(EEXIST, "cannot create a temporary file for", path_);
+}
 
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+  }
+}
+
+void AtomicFileWriter::Abandon(int error, const std::string& step) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  ThrowErrno(error, step, path_);
+}
+
+void AtomicFileWriter::Append(std::string_view bytes) {
+  if (fd_ < 0) ThrowErrno(EBADF, "cannot write", path_);
   for (size_t written = 0; written < bytes.size();) {
-    const ssize_t result = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+    const ssize_t result = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (result < 0) {
       if (errno == EINTR) continue;
-      Abandon(file, temporary, errno, "cannot write", path);
+      Abandon(errno, "cannot write");
     }
     written += static_cast<size_t>(result);
   }
-  if (::fsync(file.Get()) != 0) Abandon(file, temporary, errno, "cannot flush", path);
-  if (file.Close() != 0) Abandon(file, temporary, errno, "cannot close", path);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) Abandon(file, temporary, errno, "cannot replace", path);
+  appended_ += bytes.size();
+}
 
-  Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
-    ThrowErrno(errno, "wrote but cannot flush the folder of", path);
+void AtomicFileWriter::WriteAhead() {
+#ifdef __linux__
+  if (fd_ < 0 || appended_ == writtenAhead_) return;
+  // Only a hint: a failure here shows up again, and is reported, at Commit's flush.
+  ::sync_file_range(fd_, static_cast<off_t>(writtenAhead_), static_cast<off_t>(appended_ - writtenAhead_),
+                    SYNC_FILE_RANGE_WRITE);
+  writtenAhead_ = appended_;
+#endif
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) ThrowErrno(EBADF, "cannot replace", path_);
+  if (::fsync(fd_) != 0) Abandon(errno, "cannot flush");
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    const int error = errno;
+    ::unlink(temporary_.c_str());
+    ThrowErrno(error, "cannot close", path_);
   }
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary_.c_str());
+    ThrowErrno(error, "cannot replace", path_);
+  }
+  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool flushed = directory >= 0 && ::fsync(directory) == 0;
+  const int error = errno;
+  if (directory >= 0) ::close(directory);
+  if (!flushed) ThrowErrno(error, "wrote but cannot flush the folder of", path_);
 }
 
 }  // namespace vox

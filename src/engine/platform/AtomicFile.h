@@ -19,6 +19,34 @@ namespace vox {
 // but may not survive a crash; that is reported the same way.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The same replacement in steps, for a file written a piece at a time (over several frames, say):
+// the constructor creates the temporary file, Append adds bytes to it, Commit flushes it, renames
+// it over the target and flushes the folder. Until Commit the target stays as it was; a writer
+// dropped before Commit, or one whose step failed, removes its temporary file. Each step throws
+// std::system_error as WriteFileAtomically does; after a throw the writer is spent.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path path);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  void Append(std::string_view bytes);
+  // Asks the system to start writing what was appended so far to the disk, without waiting, so
+  // that Commit's flush finds little left to do. Does nothing where the system has no such call.
+  void WriteAhead();
+  void Commit();
+
+ private:
+  [[noreturn]] void Abandon(int error, const std::string& step);
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  uint64_t appended_ = 0;
+  uint64_t writtenAhead_ = 0;
+};
+
 // The name of a temporary file of WriteFileAtomically: ".<target>.tmp.<pid>.<n>".
 std::string TemporaryFileName(std::string_view target, uint64_t pid, uint64_t n);
 

@@ -175,6 +175,12 @@ std::optional<CharacterRecord> Database::LoadCharacter(std::string_view name) co
   }
 }
 
+void Database::CreateFolder() const {
+  std::error_code error;
+  std::filesystem::create_directories(path_, error);
+  if (error) throw DatabaseError("cannot create " + path_.string() + ": " + error.message());
+}
+
 std::filesystem::path Database::WorldPath() const { return path_ / "world.bin"; }
 
 bool Database::WorldExists() const {
@@ -195,9 +201,7 @@ void Database::SaveWorld(const WorldHeader& header, const WorldEntriesFn& entrie
   } catch (const WorldFileError& failure) {
     throw DatabaseError("cannot write " + path.string() + ": " + failure.what());
   }
-  std::error_code error;
-  std::filesystem::create_directories(path_, error);
-  if (error) throw DatabaseError("cannot create " + path_.string() + ": " + error.message());
+  CreateFolder();
   try {
     WriteFileAtomically(path, bytes);
   } catch (const std::system_error& failure) {

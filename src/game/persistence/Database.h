@@ -78,6 +78,9 @@ class Database {
   // save would replace the only copy of it.
   std::optional<CharacterRecord> LoadCharacter(std::string_view name) const;
 
+  // Creates Path() and its parents when missing. Throws DatabaseError naming the folder and the reason.
+  void CreateFolder() const;
+
   // Path() joined with "world.bin".
   std::filesystem::path WorldPath() const;
   // True when anything stands at WorldPath(). Throws DatabaseError when that cannot be found out.

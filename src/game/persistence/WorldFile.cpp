@@ -39,45 +39,54 @@ std::string EntryPlace(int32_t index, int32_t count, size_t offset) {
 
 }  // namespace
 
-std::string WorldFile::Write(const WorldHeader& header, const WorldEntriesFn& entries, size_t expectedEntries) {
+std::string WorldFile::HeaderBytes(const WorldHeader& header, int32_t entryCount) {
   std::string out(kHeaderSize, '\0');
-  out.reserve(kHeaderSize + std::min<size_t>(expectedEntries, kReserveLimit) * kTypicalEntryBytes);
   PutInt32(out.data(), header.seed);
   PutInt32(out.data() + 4, std::bit_cast<int32_t>(header.frequency));
   PutInt32(out.data() + 8, header.octaves);
+  PutInt32(out.data() + 12, entryCount);
+  return out;
+}
 
+void WorldFile::AppendEntry(std::string& out, std::string_view tag, int32_t x, int32_t y, int32_t z) {
+  if (tag.size() > kMaxTagLength) {
+    throw WorldFileError("cannot write a world entry tag of " + std::to_string(tag.size()) + " bytes");
+  }
+  // The entry is put together on the stack and appended in one piece: no allocation of its own
+  // once the buffer has grown, and one bounds check instead of three.
+  char entryBytes[kMaxLengthGroups + kShortTag + kCoordinateBytes];
+  char* p = entryBytes;
+  for (auto rest = static_cast<uint32_t>(tag.size());; rest >>= 7) {
+    const auto group = static_cast<unsigned char>(rest & 0x7Fu);
+    if (rest < 0x80u) {
+      *p++ = static_cast<char>(group);
+      break;
+    }
+    *p++ = static_cast<char>(group | 0x80u);
+  }
+  if (tag.size() <= kShortTag) {
+    if (!tag.empty()) std::memcpy(p, tag.data(), tag.size());
+    p += tag.size();
+  } else {
+    out.append(entryBytes, p);
+    out.append(tag);
+    p = entryBytes;
+  }
+  PutInt32(p, x);
+  PutInt32(p + 4, y);
+  PutInt32(p + 8, z);
+  out.append(entryBytes, p + kCoordinateBytes);
+}
+
+std::string WorldFile::Write(const WorldHeader& header, const WorldEntriesFn& entries, size_t expectedEntries) {
+  std::string out = HeaderBytes(header, 0);
+  out.reserve(kHeaderSize + std::min<size_t>(expectedEntries, kReserveLimit) * kTypicalEntryBytes);
   int64_t count = 0;
   entries([&](std::string_view tag, int32_t x, int32_t y, int32_t z) {
-    if (count == std::numeric_limits<int32_t>::max()) {
+    if (count == kMaxEntries) {
       throw WorldFileError("cannot write more than " + std::to_string(count) + " world entries");
     }
-    if (tag.size() > kMaxTagLength) {
-      throw WorldFileError("cannot write a world entry tag of " + std::to_string(tag.size()) + " bytes");
-    }
-    // The entry is put together on the stack and appended in one piece: no allocation of its own
-    // once the buffer has grown, and one bounds check instead of three.
-    char entryBytes[kMaxLengthGroups + kShortTag + kCoordinateBytes];
-    char* p = entryBytes;
-    for (auto rest = static_cast<uint32_t>(tag.size());; rest >>= 7) {
-      const auto group = static_cast<unsigned char>(rest & 0x7Fu);
-      if (rest < 0x80u) {
-        *p++ = static_cast<char>(group);
-        break;
-      }
-      *p++ = static_cast<char>(group | 0x80u);
-    }
-    if (tag.size() <= kShortTag) {
-      if (!tag.empty()) std::memcpy(p, tag.data(), tag.size());
-      p += tag.size();
-    } else {
-      out.append(entryBytes, p);
-      out.append(tag);
-      p = entryBytes;
-    }
-    PutInt32(p, x);
-    PutInt32(p + 4, y);
-    PutInt32(p + 8, z);
-    out.append(entryBytes, p + kCoordinateBytes);
+    AppendEntry(out, tag, x, y, z);
     ++count;
   });
   PutInt32(out.data() + 12, static_cast<int32_t>(count));

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,12 +53,19 @@ struct WorldFileError : std::runtime_error {
 namespace WorldFile {
 
 inline constexpr size_t kHeaderSize = 16;
+inline constexpr int64_t kMaxEntries = std::numeric_limits<int32_t>::max();
 
 // The file bytes: the header, then the entries in the order `entries` gives them. expectedEntries
 // (the caller's map size, say) only sizes the buffer up front, which saves the copies of growing
 // it; any count of entries is written. Throws WorldFileError for more than 2^31 - 1 entries or a
 // tag of 2^31 bytes or more.
 std::string Write(const WorldHeader& header, const WorldEntriesFn& entries, size_t expectedEntries = 0);
+
+// The pieces of Write, for a file put together a slice at a time: the 16 header bytes with the
+// entry count the caller will write, and one entry appended to `out` (throws WorldFileError for a
+// tag of 2^31 bytes or more, and then appends nothing).
+std::string HeaderBytes(const WorldHeader& header, int32_t entryCount);
+void AppendEntry(std::string& out, std::string_view tag, int32_t x, int32_t y, int32_t z);
 
 // Parses a whole file from memory. Calls onHeader once the 16 header bytes are read (with N), then
 // onEntry for each of the N entries in file order. Bytes after the N-th entry are ignored.

@@ -154,10 +154,10 @@ void NetworkManagerSandbox::SavePlayers() { Saves().SaveEveryoneOverFrames(); }
 size_t NetworkManagerSandbox::PendingSaves() const { return saves_ != nullptr ? saves_->Pending() : 0; }
 
 void NetworkManagerSandbox::SaveWorld() {
-  if (world_ == nullptr || world_->Generator() == nullptr) return;
-  const auto start = std::chrono::steady_clock::now();
-  const bool saved = world_->Save();
-  if (onSaved) onSaved("world", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), saved);
+  if (world_ == nullptr) return;
+  world_->SaveOverFrames([this](double workSeconds, bool saved) {
+    if (onSaved) onSaved("world", workSeconds, saved);
+  });
 }
 
 WorldGenerator* NetworkManagerSandbox::World() const { return world_ != nullptr ? world_->Generator() : nullptr; }

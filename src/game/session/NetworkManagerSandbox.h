@@ -66,10 +66,12 @@ class NetworkManagerSandbox : public NetworkManager {
   void SavePlayers();
   // Player characters still to be saved by the running spread-out save.
   size_t PendingSaves() const;
-  // Server: saves the world (repeating timer, and at a graceful stop).
+  // Server: saves the world over the next frames (repeating timer); not while such a save still
+  // runs. A graceful stop saves it at once.
   void SaveWorld();
   // Server: runs after every periodic or leaving save, `what` being "player" or "world", with its
-  // seconds and whether the file was written.
+  // seconds (a world save spread over frames: the time its steps took) and whether the file was
+  // written.
   std::function<void(std::string_view what, double seconds, bool saved)> onSaved;
   // Server: the world generator of the running server; nullptr while no server runs.
   WorldGenerator* World() const;

@@ -9,10 +9,14 @@
 #include "game/persistence/Database.h"
 #include "game/session/WorldAssets.h"
 #include "game/world/WorldGenerator.h"
+#include "game/world/WorldSave.h"
 
 namespace vox {
 
 namespace {
+// Time a frame spends on a save spread over frames: a small part of a server tick.
+constexpr std::chrono::milliseconds kSaveStepBudget{4};
+
 // The registered templates that make voxels, in registration order: the world's catalogue and the
 // world file's tags come from them.
 std::vector<const TemplateRegistry::Entry*> SpawnableVoxels(const Scene& scene) {
@@ -53,7 +57,25 @@ void ServerWorld::Start(ServerReplication& objects) {
 }
 
 bool ServerWorld::Save() {
+  running_.reset();
   return generator_ == nullptr || generator_->Changes().SaveWorld(storage_);
+}
+
+bool ServerWorld::SaveOverFrames(std::function<void(double workSeconds, bool saved)> done) {
+  if (generator_ == nullptr || running_ != nullptr) return false;
+  std::unique_ptr<WorldSave> started = generator_->Changes().StartSave(storage_, kSaveStepBudget);
+  if (started == nullptr) return false;
+  running_ = std::move(started);
+  std::weak_ptr<WorldSave> task = running_;
+  scene_.StartTask(*generator_, std::make_unique<LambdaTask>([this, task, done = std::move(done)] {
+    const std::shared_ptr<WorldSave> save = task.lock();
+    if (save == nullptr) return true;  // dropped: a complete save replaced it, or the world went
+    if (!save->Step()) return false;
+    running_.reset();
+    if (done) done(save->WorkSeconds(), save->Saved());
+    return true;
+  }));
+  return true;
 }
 
 void ServerWorld::Stop() {

@@ -5,6 +5,7 @@
 //
 // Made when a server is starting and dropped when it has stopped: a ServerWorld that exists holds
 // the folder. Start, Save and Stop need the scene and the database it was made with to outlive it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ class Database;
 class Scene;
 class ServerReplication;
 class WorldGenerator;
+class WorldSave;
 
 class ServerWorld {
  public:
@@ -31,8 +33,16 @@ class ServerWorld {
   // Makes the world generator in the scene: set up from the scene's tuning and templates, attached
   // to the server's objects, and the saved world (if any) loaded before any column is sampled.
   void Start(ServerReplication& objects);
-  // Writes the world file; nothing while no generator runs. False when the file was not written.
+  // Writes the world file now, complete; nothing while no generator runs. A save running over
+  // frames is dropped first: this one has everything it had, and more. False when the file was not
+  // written.
   bool Save();
+  // Starts a save spread over the next frames (WorldSave.h), the changes of this moment in it;
+  // `done` runs when it is over with the time its steps took and whether the file was written.
+  // False, and nothing started, while no generator runs, while such a save still runs (the next
+  // one has the changes made meanwhile), or when saving was refused at loading.
+  bool SaveOverFrames(std::function<void(double workSeconds, bool saved)> done);
+  bool SaveRunning() const { return running_ != nullptr; }
   // The last save, then the generator is detached and destroyed and the folder released: another
   // server may take it from then on. Call it after the last character save.
   void Stop();
@@ -45,6 +55,9 @@ class ServerWorld {
   Database& storage_;
   std::unique_ptr<DataFolderLock> folderLock_;
   WorldGenerator* generator_ = nullptr;
+  // The save over frames while it runs. The scene's task holds it weakly, so dropping it here ends
+  // the task at its next step.
+  std::shared_ptr<WorldSave> running_;
 };
 
 }  // namespace vox

@@ -52,7 +52,7 @@ bool WorldChanges::LoadWorld(const Database& database,
     if (unknownEntries_.size() < kLoggedUnknownEntries) {
       spdlog::error("cant load world because no voxel with tag {} found", LogText(tag));
     }
-    unknownEntries_.push_back(UnknownEntry{std::string(tag), cell});
+    unknownEntries_.push_back(WorldSnapshot::TaggedEntry{std::string(tag), cell});
   };
   unknownEntries_.clear();
   try {
@@ -71,15 +71,19 @@ bool WorldChanges::LoadWorld(const Database& database,
   }
 }
 
+void WorldChanges::LogSaveRefused() {
+  spdlog::error("world not saved: the world file that could not be read is still in the way");
+}
+
 bool WorldChanges::SaveWorld(const Database& database) {
   if (saveRefused_) {
-    spdlog::error("world not saved: the world file that could not be read is still in the way");
+    LogSaveRefused();
     return false;
   }
   const TerrainSettings& s = terrain_.settings;
   auto entries = [this](const WorldEntryFn& write) {
     // Entries of unknown kinds first: a change made since to the same cell comes later and wins.
-    for (const UnknownEntry& entry : unknownEntries_) write(entry.tag, entry.cell.x, entry.cell.y, entry.cell.z);
+    for (const WorldSnapshot::TaggedEntry& entry : unknownEntries_) write(entry.tag, entry.cell.x, entry.cell.y, entry.cell.z);
     for (const auto& [cell, kind] : terrain_.modified) write(VoxelKindTag(kind), cell.x, cell.y, cell.z);
   };
   try {
@@ -91,6 +95,23 @@ bool WorldChanges::SaveWorld(const Database& database) {
   }
   spdlog::info("saved game world");
   return true;
+}
+
+WorldSnapshot WorldChanges::Snapshot() const {
+  const TerrainSettings& s = terrain_.settings;
+  WorldSnapshot snapshot{WorldHeader{s.seed, s.frequency, s.octaves}, unknownEntries_, {}};
+  snapshot.changes.reserve(terrain_.modified.size());
+  for (const auto& [cell, kind] : terrain_.modified) snapshot.changes.push_back(WorldSnapshot::Change{cell, kind});
+  return snapshot;
+}
+
+std::unique_ptr<WorldSave> WorldChanges::StartSave(const Database& database,
+                                                   std::chrono::steady_clock::duration budget) const {
+  if (saveRefused_) {
+    LogSaveRefused();
+    return nullptr;
+  }
+  return std::make_unique<WorldSave>(database, Snapshot(), budget);
 }
 
 }  // namespace vox

@@ -4,13 +4,16 @@
 // that hold such a cell, and the file entries whose tags no voxel template has. The file keeps
 // only seed, frequency, octaves and the changes; everything else is regenerated from them. One
 // per world generator, on the server.
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/TemplateRegistry.h"
 #include "game/world/Terrain.h"
+#include "game/world/WorldSave.h"
 
 namespace vox {
 
@@ -40,8 +43,15 @@ class WorldChanges {
   // Writes seed, frequency, octaves and every player change; logs "saved game world". False (and
   // logged) when the file cannot be written, or when loading refused saving.
   bool SaveWorld(const Database& database);
+  // The same save spread over frames (WorldSave.h): the changes of this moment are copied now and
+  // written by the task's steps, `budget` of time each. Nullptr (and the same error line as
+  // SaveWorld) when loading refused saving.
+  std::unique_ptr<WorldSave> StartSave(const Database& database, std::chrono::steady_clock::duration budget) const;
+  // What SaveWorld would write now.
+  WorldSnapshot Snapshot() const;
 
  private:
+  static void LogSaveRefused();
   static uint64_t ColumnKey(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
@@ -50,11 +60,7 @@ class WorldChanges {
   std::unordered_set<uint64_t> changedColumns_;
   bool saveRefused_ = false;
   // World file entries whose tag no voxel template has, kept to be written back.
-  struct UnknownEntry {
-    std::string tag;
-    CellKey cell;
-  };
-  std::vector<UnknownEntry> unknownEntries_;
+  std::vector<WorldSnapshot::TaggedEntry> unknownEntries_;
 };
 
 }  // namespace vox
