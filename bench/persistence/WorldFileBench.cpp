@@ -145,7 +145,8 @@ BENCHMARK(BM_WorldSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The periodic save as the server runs it, a frame's share at a time: one iteration = the million
 // changes copied and written to world.bin in steps of the server's budget. The figures that
 // matter are per frame: first_frame_ms (the copy and the first step, in the frame the save is
-// due) and worst_step_ms (the longest later step, the final flush and rename included), against
+// due; first_save_first_frame_ms for the run's first save, which also makes the copy's memory)
+// and worst_step_ms (the longest later step, the final flush and rename included), against
 // BM_WorldSave, which is the frame of a one-shot save.
 void BM_WorldSaveOverFrames(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -155,13 +156,20 @@ void BM_WorldSaveOverFrames(benchmark::State& state) {
   const bench::TemporaryDataDir dataDir;
   const Database database(dataDir.Path());
   double firstFrame = 0.0;
+  double firstSaveFrame = 0.0;
+  int64_t saves = 0;
+  double copyMs = 0.0;
   double worstStep = 0.0;
   int64_t steps = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     std::unique_ptr<WorldSave> save = changes.StartSave(database, std::chrono::milliseconds(4));
+    const auto copied = Clock::now();
     save->Step();
-    firstFrame = std::max(firstFrame, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    copyMs = std::chrono::duration<double, std::milli>(copied - start).count();  // the last one
+    const double frame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // The first save of a run makes the copy's memory; later ones copy into it.
+    (saves++ == 0 ? firstSaveFrame : firstFrame) = std::max(saves == 1 ? firstSaveFrame : firstFrame, frame);
     for (bool done = false; !done; ++steps) {
       const auto stepStart = Clock::now();
       done = save->Step();
@@ -170,6 +178,8 @@ void BM_WorldSaveOverFrames(benchmark::State& state) {
     if (!save->Saved()) state.SkipWithError("the world was not saved");
   }
   state.counters["first_frame_ms"] = firstFrame;
+  state.counters["first_save_first_frame_ms"] = firstSaveFrame;
+  state.counters["copy_ms"] = copyMs;
   state.counters["worst_step_ms"] = worstStep;
   state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,10 @@ TEST(WorldSaveOverFramesTest, TheFileHoldsTheMomentItStartedAndTheNextSaveTheCha
   int steps = 1;
   while (!save->Step()) {
     ++steps;
-    ASSERT_EQ(Bytes(database.WorldPath()), before) << "world.bin replaced before the last step";
+    // The flush and the rename run beside the last steps: world.bin is the old file or the
+    // whole new one, never anything between.
+    const std::string now = Bytes(database.WorldPath());
+    ASSERT_TRUE(now == before || now == atStart) << "world.bin is neither the old file nor the new one";
   }
   EXPECT_GT(steps, 4);
   EXPECT_TRUE(save->Saved());
@@ -118,7 +122,11 @@ TEST_F(ServerWorldSaveTest, ASaveDueWhileOneRunsIsNotStartedAndTheRunningOneEnds
   const size_t tasks = scene_.TaskCount();
   EXPECT_FALSE(world_.SaveOverFrames(count));
   EXPECT_EQ(scene_.TaskCount(), tasks);
-  for (int frame = 0; frame < 100 && world_.SaveRunning(); ++frame) scene_.RunFrame(0.02);
+  // Frames at a real pace: the last part of the save waits for the disk.
+  for (int frame = 0; frame < 5000 && world_.SaveRunning(); ++frame) {
+    scene_.RunFrame(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_FALSE(world_.SaveRunning());
   EXPECT_EQ(done, 1);
   EXPECT_EQ(log_.Count("saved game world"), 1u);

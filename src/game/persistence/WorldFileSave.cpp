@@ -45,8 +45,20 @@ void WorldFileSave::WriteBuffer() {
   buffer_.clear();
 }
 
-bool WorldFileSave::Continue(std::chrono::steady_clock::duration budget) {
+bool WorldFileSave::Continue(std::chrono::steady_clock::duration budget) { return Advance(budget, false); }
+
+bool WorldFileSave::Advance(std::chrono::steady_clock::duration budget, bool waitForDisk) {
   if (done_) return true;
+  if (commit_.valid()) {
+    if (!waitForDisk && commit_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    done_ = true;
+    try {
+      commit_.get();
+    } catch (const std::system_error& failure) {
+      throw DatabaseError(std::string(failure.what()));
+    }
+    return true;
+  }
   if (next_ == entryCount_) {
     if (!buffer_.empty()) WriteBuffer();
     if (handedOver_ != entryCount_) {
@@ -54,13 +66,8 @@ bool WorldFileSave::Continue(std::chrono::steady_clock::duration budget) {
       throw DatabaseError("cannot write " + path_ + ": " + std::to_string(handedOver_) + " entries of " +
                           std::to_string(entryCount_) + " were handed over");
     }
-    done_ = true;
-    try {
-      file_->Commit();
-    } catch (const std::system_error& failure) {
-      throw DatabaseError(std::string(failure.what()));
-    }
-    return true;
+    commit_ = std::async(std::launch::async, [file = std::move(file_)] { file->Commit(); });
+    return Advance(budget, waitForDisk);
   }
   const auto until = std::chrono::steady_clock::now() + budget;
   const auto append = [this](std::string_view tag, int32_t x, int32_t y, int32_t z) {
@@ -83,7 +90,7 @@ bool WorldFileSave::Continue(std::chrono::steady_clock::duration budget) {
 }
 
 void WorldFileSave::Finish() {
-  while (!Continue(std::chrono::steady_clock::duration::max() / 2)) {
+  while (!Advance(std::chrono::steady_clock::duration::max() / 2, true)) {
   }
 }
 

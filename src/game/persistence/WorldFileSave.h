@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -30,20 +31,25 @@ class WorldFileSave {
   WorldFileSave& operator=(const WorldFileSave&) = delete;
   ~WorldFileSave();
 
-  // Writes entries for about `budget` of time. Once every entry is written, the next call flushes
-  // the file and puts it in place of world.bin. True when that is done. Throws DatabaseError when a
+  // Writes entries for about `budget` of time. Once every entry is written, the next call starts
+  // the flush to disk and the replacement of world.bin on a thread of their own (the wait for the
+  // disk would stall a frame; no game state is touched there), and the calls after it look whether
+  // that is done. True when it is. Throws DatabaseError when a
   // step fails; the old world.bin stays then and the save is over.
   bool Continue(std::chrono::steady_clock::duration budget);
-  // Writes what is left and puts the file in place, now. Throws as Continue does.
+  // Writes what is left and puts the file in place, now. Throws as Continue does. Dropping the
+  // object while its commit runs waits for the commit.
   void Finish();
 
  private:
+  bool Advance(std::chrono::steady_clock::duration budget, bool waitForDisk);
   void WriteBuffer();
 
   std::string path_;
   size_t entryCount_;
   WorldEntrySliceFn entries_;
   std::unique_ptr<AtomicFileWriter> file_;
+  std::future<void> commit_;  // the flush and rename, once started
   std::string buffer_;
   size_t next_ = 0;
   size_t handedOver_ = 0;

@@ -22,6 +22,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "engine/core/FlatHashMap.h"
 #include "game/world/CellKey.h"
 #include "game/world/HeightMemo.h"
 #include "game/world/OctaveTile.h"
@@ -70,11 +71,14 @@ VoxelKind KindFromHeights(const TerrainSettings& s, int32_t x, int32_t y, int32_
   return VoxelKind::Stone;
 }
 
+// Changed cells: a flat map, so that a save copies a million of them inside a frame.
+using CellChanges = FlatHashMap<CellKey, VoxelKind, CellKeyHash>;
+
 class Terrain {
  public:
   TerrainSettings settings;
   // Player changes: the kind that now stands in a cell (Air where a voxel was removed).
-  std::unordered_map<CellKey, VoxelKind, CellKeyHash> modified;
+  CellChanges modified;
 
   // Column height without the memo: max(waterThresh, octave sum), clamped to [bottom, top].
   int32_t ComputeHeight(int32_t x, int32_t z, int32_t bottom, int32_t top) const;

@@ -62,6 +62,8 @@ bool WorldChanges::LoadWorld(const Database& database,
                     unknownEntries_.size() - kLoggedUnknownEntries);
     }
     if (result.status == WorldLoadResult::Status::Loaded) spdlog::info("loaded world");
+    // The first save's copy then lands in memory the system has already handed over.
+    copy_ = std::make_shared<CellChanges>(terrain_.modified);
     return true;
   } catch (const DatabaseError& error) {
     saveRefused_ = true;
@@ -97,16 +99,19 @@ bool WorldChanges::SaveWorld(const Database& database) {
   return true;
 }
 
-WorldSnapshot WorldChanges::Snapshot() const {
+WorldSnapshot WorldChanges::Snapshot() {
   const TerrainSettings& s = terrain_.settings;
-  WorldSnapshot snapshot{WorldHeader{s.seed, s.frequency, s.octaves}, unknownEntries_, {}};
-  snapshot.changes.reserve(terrain_.modified.size());
-  for (const auto& [cell, kind] : terrain_.modified) snapshot.changes.push_back(WorldSnapshot::Change{cell, kind});
-  return snapshot;
+  // Two flat arrays copied: a few milliseconds for a million changes.
+  if (copy_ == nullptr || copy_.use_count() > 1) {
+    copy_ = std::make_shared<CellChanges>(terrain_.modified);
+  } else {
+    *copy_ = terrain_.modified;
+  }
+  return WorldSnapshot{WorldHeader{s.seed, s.frequency, s.octaves}, unknownEntries_, copy_};
 }
 
 std::unique_ptr<WorldSave> WorldChanges::StartSave(const Database& database,
-                                                   std::chrono::steady_clock::duration budget) const {
+                                                   std::chrono::steady_clock::duration budget) {
   if (saveRefused_) {
     LogSaveRefused();
     return nullptr;

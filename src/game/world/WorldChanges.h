@@ -46,9 +46,9 @@ class WorldChanges {
   // The same save spread over frames (WorldSave.h): the changes of this moment are copied now and
   // written by the task's steps, `budget` of time each. Nullptr (and the same error line as
   // SaveWorld) when loading refused saving.
-  std::unique_ptr<WorldSave> StartSave(const Database& database, std::chrono::steady_clock::duration budget) const;
+  std::unique_ptr<WorldSave> StartSave(const Database& database, std::chrono::steady_clock::duration budget);
   // What SaveWorld would write now.
-  WorldSnapshot Snapshot() const;
+  WorldSnapshot Snapshot();
 
  private:
   static void LogSaveRefused();
@@ -61,6 +61,10 @@ class WorldChanges {
   bool saveRefused_ = false;
   // World file entries whose tag no voxel template has, kept to be written back.
   std::vector<WorldSnapshot::TaggedEntry> unknownEntries_;
+  // The copy of the changes that the last snapshot took, taken again in place by the next one
+  // once no save holds it: a fresh copy of a million changes spends most of its time on the
+  // system's first touch of its new pages.
+  std::shared_ptr<CellChanges> copy_;
 };
 
 }  // namespace vox

@@ -26,18 +26,27 @@ bool WorldSave::Advance(std::chrono::steady_clock::duration budget) {
   try {
     if (file_ == nullptr) {
       const size_t tagged = snapshot_.tagged.size();
-      auto entries = [this, tagged](size_t from, size_t to, const WorldEntryFn& entry) {
+      // The slices come in order, so the changes are walked once with a cursor.
+      auto entries = [this, tagged, cursor = snapshot_.changes->begin(), at = size_t{0}](
+                         size_t from, size_t to, const WorldEntryFn& entry) mutable {
         for (size_t i = from; i < to; ++i) {
           if (i < tagged) {
             const WorldSnapshot::TaggedEntry& e = snapshot_.tagged[i];
             entry(e.tag, e.cell.x, e.cell.y, e.cell.z);
-          } else {
-            const WorldSnapshot::Change& c = snapshot_.changes[i - tagged];
-            entry(VoxelKindTag(c.kind), c.cell.x, c.cell.y, c.cell.z);
+            continue;
           }
+          if (i - tagged < at) {
+            cursor = snapshot_.changes->begin();
+            at = 0;
+          }
+          for (; at < i - tagged; ++at) ++cursor;
+          const auto& [cell, kind] = *cursor;
+          entry(VoxelKindTag(kind), cell.x, cell.y, cell.z);
+          ++cursor;
+          ++at;
         }
       };
-      file_ = std::make_unique<WorldFileSave>(database_, snapshot_.header, tagged + snapshot_.changes.size(), entries);
+      file_ = std::make_unique<WorldFileSave>(database_, snapshot_.header, tagged + snapshot_.changes->size(), entries);
     } else if (file_->Continue(budget)) {
       over_ = true;
       saved_ = true;

@@ -14,6 +14,7 @@
 #include "engine/core/SteppedTask.h"
 #include "game/persistence/WorldFile.h"
 #include "game/world/CellKey.h"
+#include "game/world/Terrain.h"
 #include "game/world/VoxelKind.h"
 
 namespace vox {
@@ -28,13 +29,9 @@ struct WorldSnapshot {
     std::string tag;
     CellKey cell;
   };
-  struct Change {
-    CellKey cell;
-    VoxelKind kind;
-  };
   WorldHeader header;
   std::vector<TaggedEntry> tagged;  // written first: a later change to the same cell wins
-  std::vector<Change> changes;
+  std::shared_ptr<const CellChanges> changes;  // never null
 };
 
 class WorldSave final : public SteppedTask {
