@@ -277,6 +277,53 @@ TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
   EXPECT_NE(b.manager->ClientObjects().LocalPlayer(), nullptr);  // still sees itself
 }
 
+TEST_F(ReplicationTest, ObserverSetsFollowEveryMoveOfACrowd) {
+  // Four players moved about a line and each rebuilt after every move: each one's observers must
+  // be exactly the owners of the players in range, and each client ends up seeing just those.
+  std::vector<Peer*> peers;
+  std::vector<NetworkIdentity*> players;
+  for (int i = 0; i < 4; ++i) {
+    Peer& peer = JoinWithPlayer({0.0f, 0.0f, 0.0f});
+    peers.push_back(&peer);
+    players.push_back(server_.manager->ServerObjects().Find(peer.manager->ClientObjects().LocalPlayer()->netId));
+    ASSERT_NE(players.back(), nullptr);
+  }
+  const float range = players[0]->Interest()->visRange;
+  // Rows of places along x, as multiples of the range: in and out of each other's range by turns.
+  const std::vector<std::vector<float>> rows = {
+      {0.0f, 0.5f, 1.2f, 3.0f}, {3.0f, 0.5f, 1.2f, 0.0f}, {0.2f, 0.4f, 0.6f, 0.8f}, {5.0f, 0.4f, 5.3f, 0.8f},
+      {0.0f, 2.0f, 4.0f, 6.0f}, {0.0f, 0.1f, 0.2f, 0.3f}, {1.0f, 0.0f, 2.0f, 0.5f}, {0.0f, 0.5f, 1.2f, 3.0f},
+  };
+  auto expected = [&](size_t of) {
+    std::set<NetConnection*> in;
+    for (NetworkIdentity* other : players) {
+      if (glm::distance(other->Object().transform.position, players[of]->Object().transform.position) < range) {
+        in.insert(other->connectionToClient);
+      }
+    }
+    return in;
+  };
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    for (size_t i = 0; i < players.size(); ++i) players[i]->Object().transform.position = {rows[row][i] * range, 0, 0};
+    for (NetworkIdentity* player : players) server_.manager->ServerObjects().RebuildObservers(*player, false);
+    for (size_t i = 0; i < players.size(); ++i) {
+      const std::set<NetConnection*> observers(players[i]->observers.begin(), players[i]->observers.end());
+      EXPECT_EQ(observers.size(), players[i]->observers.size());
+      EXPECT_EQ(observers, expected(i)) << "player " << i;
+    }
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    for (size_t viewer = 0; viewer < players.size(); ++viewer) {
+      for (size_t i = 0; i < players.size(); ++i) {
+        bool seen = peers[viewer]->manager->ClientObjects().Find(players[i]->netId) != nullptr;
+        if (seen != expected(i).contains(players[viewer]->connectionToClient)) return false;
+      }
+    }
+    return true;
+  }));
+}
+
 TEST_F(ReplicationTest, AConnectionBecomingReadyIsSentWhatIsInRangeOfItsPlayer) {
   // Its player stands at P; markers at known distances from it, spawned while nobody is ready.
   const glm::vec3 p(100.0f, 5.0f, -20.0f);

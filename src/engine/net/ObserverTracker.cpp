@@ -126,17 +126,34 @@ void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {
   wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](NetConnection* c) { return c == nullptr || !c->isReady || !c->IsOpen(); }),
                wanted.end());
 
-  bool leaving = std::any_of(identity.observers.begin(), identity.observers.end(), [&](NetConnection* connection) {
+  // Both sides sorted, so each membership test is a binary search: with everyone in view of
+  // everyone, a linear search per connection would make a rebuild cost the square of the crowd.
+  // (A local copy: a show may reach a callback that spawns, and so rebuilds, another object.)
+  std::vector<NetConnection*> held(identity.observers.begin(), identity.observers.end());
+  std::sort(held.begin(), held.end());
+  // The usual answer: nobody joins or leaves.
+  if (held == wanted) return;
+  size_t expected = held.size();
+  bool leaving = std::any_of(held.begin(), held.end(), [&](NetConnection* connection) {
     return !std::binary_search(wanted.begin(), wanted.end(), connection);
   });
   if (leaving) {
     const std::vector<NetConnection*> observers = identity.observers.Snapshot();
     for (NetConnection* connection : observers) {
-      if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
+      if (!std::binary_search(wanted.begin(), wanted.end(), connection)) {
+        HideFrom(identity, *connection);
+        --expected;
+      }
     }
   }
+  // The set changes here only by these shows and the hides above; should a callback change it
+  // otherwise, the set itself is asked.
   for (NetConnection* connection : wanted) {
-    if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
+    bool observed = expected == identity.observers.size() ? std::binary_search(held.begin(), held.end(), connection)
+                                                          : identity.IsObservedBy(connection);
+    if (observed) continue;
+    ShowTo(identity, *connection);
+    ++expected;
   }
 }
 

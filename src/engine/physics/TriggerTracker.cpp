@@ -9,13 +9,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace vox {
-namespace {
-
-bool PairBefore(uint64_t lowA, uint64_t highA, uint64_t lowB, uint64_t highB) {
-  return lowA != lowB ? lowA < lowB : highA < highB;
+bool TriggerTracker::PairBefore(const Pair& a, const Pair& b) {
+  return a.lowId != b.lowId ? a.lowId < b.lowId : a.highId < b.highId;
 }
-
-}  // namespace
+bool TriggerTracker::SamePair(const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }
 
 void TriggerTracker::Forget(const Collider& collider) {
   if (delivering_) gone_.push_back(collider.Id());
@@ -52,18 +49,24 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
       WorldShape shape = world.ListShape(i);
       if (!shape.finite || !collider->Selected(kAllLayers, true)) continue;
       Aabb bounds = shape.Bounds();
-      movers_.push_back(Mover{bounds.min.x, bounds, shape, collider});
+      movers_.push_back(Mover{bounds.min.x, bounds, shape, collider, &collider->Object()});
       widest = std::max(widest, bounds.max.x - bounds.min.x);
     }
     std::sort(movers_.begin(), movers_.end(), [](const Mover& a, const Mover& b) { return a.minX < b.minX; });
   }
 
-  found_.clear();
+  // Each pair found is looked up among those held: a held one is marked as still there, a new one
+  // is an enter. The held list stays sorted, so only the enters of this step are sorted.
+  ++step_;
+  enters_.clear();
   auto record = [&](Collider* trigger, Collider* other) {
-    if (trigger->Id() < other->Id()) {
-      found_.push_back(Pair{trigger->Id(), other->Id(), trigger, other});
+    Pair pair = trigger->Id() < other->Id() ? Pair{trigger->Id(), other->Id(), trigger, other, step_}
+                                            : Pair{other->Id(), trigger->Id(), other, trigger, step_};
+    auto held = std::lower_bound(pairs_.begin(), pairs_.end(), pair, PairBefore);
+    if (held != pairs_.end() && SamePair(*held, pair)) {
+      held->seenStep = step_;
     } else {
-      found_.push_back(Pair{other->Id(), trigger->Id(), other, trigger});
+      enters_.push_back(Event{pair, true});
     }
   };
   for (Collider* trigger : triggers_) {
@@ -77,40 +80,48 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
     const GameObject* self = &trigger->Object();
     auto from = std::lower_bound(movers_.begin(), movers_.end(), bounds.min.x - widest,
                                  [](const Mover& mover, float x) { return mover.minX < x; });
+    // The bounds first: they are in the entry, while the object is behind the collider.
     for (auto it = from; it != movers_.end() && it->minX <= bounds.max.x; ++it) {
-      if (it->collider == trigger || &it->collider->Object() == self) continue;
       if (it->bounds.max.x < bounds.min.x || it->bounds.min.y > bounds.max.y || it->bounds.max.y < bounds.min.y ||
           it->bounds.min.z > bounds.max.z || it->bounds.max.z < bounds.min.z) {
         continue;
       }
+      if (it->object == self) continue;  // the trigger itself too
       if (ShapesOverlap(own, it->shape)) record(trigger, it->collider);
     }
   }
-  auto before = [](const Pair& a, const Pair& b) { return PairBefore(a.lowId, a.highId, b.lowId, b.highId); };
-  std::sort(found_.begin(), found_.end(), before);
-  // Two moving triggers find each other: one pair.
-  found_.erase(std::unique(found_.begin(), found_.end(),
-                           [](const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
-               found_.end());
+  auto eventBefore = [](const Event& a, const Event& b) { return PairBefore(a.pair, b.pair); };
+  std::sort(enters_.begin(), enters_.end(), eventBefore);
+  // Two moving triggers that meet both find the pair: one enter.
+  enters_.erase(std::unique(enters_.begin(), enters_.end(),
+                            [](const Event& a, const Event& b) { return SamePair(a.pair, b.pair); }),
+                enters_.end());
 
-  // One walk over both sorted lists: held before and not found now is an exit, the other way an
-  // enter.
+  // A held pair not seen in this step is an exit; the rest stay, in order, and the enters are
+  // merged in.
   events_.clear();
-  enters_.clear();
-  for (size_t held = 0, now = 0; held < pairs_.size() || now < found_.size();) {
-    if (now == found_.size() || (held < pairs_.size() && before(pairs_[held], found_[now]))) {
-      events_.push_back(Event{pairs_[held++], false});
-    } else if (held == pairs_.size() || before(found_[now], pairs_[held])) {
-      enters_.push_back(Event{found_[now++], true});
+  size_t kept = 0;
+  for (const Pair& pair : pairs_) {
+    if (pair.seenStep == step_) {
+      pairs_[kept++] = pair;
     } else {
-      ++held;
-      ++now;
+      events_.push_back(Event{pair, false});
     }
+  }
+  pairs_.resize(kept);
+  if (!enters_.empty()) {
+    merged_.clear();
+    size_t next = 0;
+    for (const Pair& pair : pairs_) {
+      for (; next < enters_.size() && PairBefore(enters_[next].pair, pair); ++next) merged_.push_back(enters_[next].pair);
+      merged_.push_back(pair);
+    }
+    for (; next < enters_.size(); ++next) merged_.push_back(enters_[next].pair);
+    pairs_.swap(merged_);
   }
   events_.insert(events_.end(), enters_.begin(), enters_.end());
   // The new set is in force before anyone is told, so a listener that disables a collider takes
   // it out of the right set.
-  pairs_.swap(found_);
   if (events_.empty()) return;
   delivering_ = true;
   gone_.clear();

@@ -18,7 +18,9 @@
 //
 // Cost: the grid part of each trigger's query walks the cells its shape covers; the moving list
 // (which holds every rigid body's collider, so it may be long) is read once per step, its shapes
-// sorted along x, and each trigger tests only the shapes in its own x span.
+// sorted along x, and each trigger tests only the shapes in its own x span. The pairs held stay
+// sorted from step to step: each pair found is looked up among them and marked, and only the
+// pairs that begin in a step are sorted, so a crowd whose pairs persist costs no sort of them all.
 //
 // Events of a step: every exit, then every enter, each in order of the pair's ids; within an event
 // the object of the lower id is told first.
@@ -32,6 +34,7 @@
 namespace vox {
 
 class Collider;
+class GameObject;
 
 class TriggerTracker : public PhysicsStepper {
  public:
@@ -51,29 +54,34 @@ class TriggerTracker : public PhysicsStepper {
     uint64_t highId;
     Collider* low;
     Collider* high;
+    uint32_t seenStep;  // the last step that found the pair
   };
   struct Mover {
     float minX;
     Aabb bounds;
     WorldShape shape;
     Collider* collider;
+    const GameObject* object;  // the collider's
   };
   struct Event {
     Pair pair;
     bool enter;
   };
 
+  static bool PairBefore(const Pair& a, const Pair& b);
+  static bool SamePair(const Pair& a, const Pair& b);
   void Deliver(const Event& event);
   bool Gone(uint64_t id) const;
 
   std::vector<Pair> pairs_;  // sorted by (lowId, highId)
-  std::vector<Pair> found_;
+  std::vector<Pair> merged_;
   std::vector<Collider*> triggers_;
   std::vector<Collider*> overlaps_;
   std::vector<Mover> movers_;  // the moving list of this step, by bounds.min.x
   std::vector<Event> events_;
   std::vector<Event> enters_;
   std::vector<uint64_t> gone_;  // colliders that left during delivery
+  uint32_t step_ = 0;
   bool delivering_ = false;
   size_t trackedLastStep_ = 0;
 };
