@@ -179,7 +179,7 @@ TEST(Triggers, StaticTriggersAreNeverTracked) {
 
 TEST(Triggers, ACrowdMovingThroughItselfHearsWhatAFreshComparisonSays) {
   // Spheres of radius 0.5, every other one a trigger, moved to new places each step, and now and
-  // then one disabled or enabled again. Each step's lines must be the exits and then the enters of
+  // then one disabled, enabled again, or both at once. Each step's lines must be the exits and then the enters of
   // the pairs that changed (a pair has a trigger and overlaps), each in order of the pair, the
   // lower one told first: what comparing the step's pairs with the last step's gives.
   PhysicsTestScene t;
@@ -207,6 +207,15 @@ TEST(Triggers, ACrowdMovingThroughItselfHearsWhatAFreshComparisonSays) {
       SphereCollider& sphere = *spheres[static_cast<size_t>(step) % kCount];
       sphere.SetEnabled(!sphere.Enabled());
       if (!sphere.Enabled()) {
+        std::erase_if(held, [&](const auto& pair) { return spheres[pair.first] == &sphere || spheres[pair.second] == &sphere; });
+      }
+    }
+    if (step % 5 == 1) {
+      // Off and on again between two steps: its pairs ended quietly, so those still there begin.
+      SphereCollider& sphere = *spheres[static_cast<size_t>(step * 5) % kCount];
+      if (sphere.Enabled()) {
+        sphere.SetEnabled(false);
+        sphere.SetEnabled(true);
         std::erase_if(held, [&](const auto& pair) { return spheres[pair.first] == &sphere || spheres[pair.second] == &sphere; });
       }
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerTracker.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -13,19 +14,38 @@ bool TriggerTracker::PairBefore(const Pair& a, const Pair& b) {
   return a.lowId != b.lowId ? a.lowId < b.lowId : a.highId < b.highId;
 }
 bool TriggerTracker::SamePair(const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }
+bool TriggerTracker::RecordBefore(const Record& a, const Record& b) {
+  return a.finderId != b.finderId ? a.finderId < b.finderId : a.otherId < b.otherId;
+}
+bool TriggerTracker::Holds(const std::vector<Record>& records, uint64_t finderId, uint64_t otherId) {
+  Record key{finderId, otherId, nullptr, nullptr};
+  auto it = std::lower_bound(records.begin(), records.end(), key, RecordBefore);
+  return it != records.end() && it->finderId == finderId && it->otherId == otherId;
+}
+TriggerTracker::Pair TriggerTracker::PairOf(const Record& record) {
+  return record.finderId < record.otherId ? Pair{record.finderId, record.otherId, record.finder, record.other}
+                                          : Pair{record.otherId, record.finderId, record.other, record.finder};
+}
 
 void TriggerTracker::Forget(const Collider& collider) {
   if (delivering_) gone_.push_back(collider.Id());
-  if (pairs_.empty()) return;
+  if (held_.empty()) return;
   uint64_t id = collider.Id();
-  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                              [id](const Pair& pair) { return pair.lowId == id || pair.highId == id; }),
-               pairs_.end());
+  held_.erase(std::remove_if(held_.begin(), held_.end(),
+                             [id](const Record& record) { return record.finderId == id || record.otherId == id; }),
+              held_.end());
 }
 
 void TriggerTracker::Clear() {
-  pairs_.clear();
+  held_.clear();
   trackedLastStep_ = 0;
+}
+
+size_t TriggerTracker::OverlapCount() const {
+  // A pair two moving triggers both found is held twice: counted from its lower finder.
+  return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [&](const Record& record) {
+    return record.finderId < record.otherId || !Holds(held_, record.otherId, record.finderId);
+  }));
 }
 
 bool TriggerTracker::Gone(uint64_t id) const { return std::find(gone_.begin(), gone_.end(), id) != gone_.end(); }
@@ -55,26 +75,18 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
     std::sort(movers_.begin(), movers_.end(), [](const Mover& a, const Mover& b) { return a.minX < b.minX; });
   }
 
-  // Each pair found is looked up among those held: a held one is marked as still there, a new one
-  // is an enter. The held list stays sorted, so only the enters of this step are sorted.
-  ++step_;
-  enters_.clear();
-  auto record = [&](Collider* trigger, Collider* other) {
-    Pair pair = trigger->Id() < other->Id() ? Pair{trigger->Id(), other->Id(), trigger, other, step_}
-                                            : Pair{other->Id(), trigger->Id(), other, trigger, step_};
-    auto held = std::lower_bound(pairs_.begin(), pairs_.end(), pair, PairBefore);
-    if (held != pairs_.end() && SamePair(*held, pair)) {
-      held->seenStep = step_;
-    } else {
-      enters_.push_back(Event{pair, true});
-    }
-  };
+  // Each trigger's finds, sorted by the other's id, follow the last trigger's: as the triggers go
+  // in id order, the step's records come out sorted without sorting them all, and one walk over
+  // them and the step before's gives what began and what ended.
+  found_.clear();
   for (Collider* trigger : triggers_) {
     WorldShape own = trigger->Shape();
     if (!own.finite) continue;
+    const size_t first = found_.size();
+    auto record = [&](Collider* other) { found_.push_back(Record{trigger->Id(), other->Id(), trigger, other}); };
     overlaps_.clear();
     world.CollectOverlaps(*trigger, own, kAllLayers, true, true, true, overlaps_);
-    for (Collider* other : overlaps_) record(trigger, other);
+    for (Collider* other : overlaps_) record(other);
 
     Aabb bounds = own.Bounds();
     const GameObject* self = &trigger->Object();
@@ -87,41 +99,42 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
         continue;
       }
       if (it->object == self) continue;  // the trigger itself too
-      if (ShapesOverlap(own, it->shape)) record(trigger, it->collider);
+      if (ShapesOverlap(own, it->shape)) record(it->collider);
+    }
+    auto begin = found_.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, found_.end(), RecordBefore);
+    found_.erase(std::unique(begin, found_.end(),
+                             [](const Record& a, const Record& b) { return a.otherId == b.otherId; }),
+                 found_.end());
+  }
+
+  // A pair is there while either of its records is (two moving triggers each find it): a record
+  // that ended is an exit unless its twin is found now, a new one an enter unless its twin was
+  // held. Twins that begin or end together are one event.
+  events_.clear();
+  enters_.clear();
+  for (size_t held = 0, now = 0; held < held_.size() || now < found_.size();) {
+    if (now == found_.size() || (held < held_.size() && RecordBefore(held_[held], found_[now]))) {
+      const Record& ended = held_[held++];
+      if (!Holds(found_, ended.otherId, ended.finderId)) events_.push_back(Event{PairOf(ended), false});
+    } else if (held == held_.size() || RecordBefore(found_[now], held_[held])) {
+      const Record& began = found_[now++];
+      if (!Holds(held_, began.otherId, began.finderId)) enters_.push_back(Event{PairOf(began), true});
+    } else {
+      ++held;
+      ++now;
     }
   }
   auto eventBefore = [](const Event& a, const Event& b) { return PairBefore(a.pair, b.pair); };
+  auto sameEvent = [](const Event& a, const Event& b) { return SamePair(a.pair, b.pair); };
+  std::sort(events_.begin(), events_.end(), eventBefore);
+  events_.erase(std::unique(events_.begin(), events_.end(), sameEvent), events_.end());
   std::sort(enters_.begin(), enters_.end(), eventBefore);
-  // Two moving triggers that meet both find the pair: one enter.
-  enters_.erase(std::unique(enters_.begin(), enters_.end(),
-                            [](const Event& a, const Event& b) { return SamePair(a.pair, b.pair); }),
-                enters_.end());
-
-  // A held pair not seen in this step is an exit; the rest stay, in order, and the enters are
-  // merged in.
-  events_.clear();
-  size_t kept = 0;
-  for (const Pair& pair : pairs_) {
-    if (pair.seenStep == step_) {
-      pairs_[kept++] = pair;
-    } else {
-      events_.push_back(Event{pair, false});
-    }
-  }
-  pairs_.resize(kept);
-  if (!enters_.empty()) {
-    merged_.clear();
-    size_t next = 0;
-    for (const Pair& pair : pairs_) {
-      for (; next < enters_.size() && PairBefore(enters_[next].pair, pair); ++next) merged_.push_back(enters_[next].pair);
-      merged_.push_back(pair);
-    }
-    for (; next < enters_.size(); ++next) merged_.push_back(enters_[next].pair);
-    pairs_.swap(merged_);
-  }
+  enters_.erase(std::unique(enters_.begin(), enters_.end(), sameEvent), enters_.end());
   events_.insert(events_.end(), enters_.begin(), enters_.end());
   // The new set is in force before anyone is told, so a listener that disables a collider takes
   // it out of the right set.
+  held_.swap(found_);
   if (events_.empty()) return;
   delivering_ = true;
   gone_.clear();

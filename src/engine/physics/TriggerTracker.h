@@ -18,9 +18,10 @@
 //
 // Cost: the grid part of each trigger's query walks the cells its shape covers; the moving list
 // (which holds every rigid body's collider, so it may be long) is read once per step, its shapes
-// sorted along x, and each trigger tests only the shapes in its own x span. The pairs held stay
-// sorted from step to step: each pair found is looked up among them and marked, and only the
-// pairs that begin in a step are sorted, so a crowd whose pairs persist costs no sort of them all.
+// sorted along x, and each trigger tests only the shapes in its own x span. What each trigger finds
+// is kept per trigger (sorted by the other's id, the triggers in id order), so a step sorts only
+// each trigger's own finds and compares them with the step before's in one walk: a crowd's
+// thousands of pairs cost no sort or search of them all.
 //
 // Events of a step: every exit, then every enter, each in order of the pair's ids; within an event
 // the object of the lower id is told first.
@@ -42,19 +43,26 @@ class TriggerTracker : public PhysicsStepper {
   void Forget(const Collider& collider);
   void Clear();
 
-  size_t OverlapCount() const { return pairs_.size(); }
+  size_t OverlapCount() const;
   // Triggers that ran a query in the last step.
   size_t TrackedCount() const { return trackedLastStep_; }
 
   void PhysicsStep(PhysicsWorld& world, double dt) override;
 
  private:
+  // An overlap as told: the lower id first.
   struct Pair {
     uint64_t lowId;
     uint64_t highId;
     Collider* low;
     Collider* high;
-    uint32_t seenStep;  // the last step that found the pair
+  };
+  // An overlap as found: by which trigger's query. Held sorted by (finderId, otherId).
+  struct Record {
+    uint64_t finderId;
+    uint64_t otherId;
+    Collider* finder;
+    Collider* other;
   };
   struct Mover {
     float minX;
@@ -70,18 +78,20 @@ class TriggerTracker : public PhysicsStepper {
 
   static bool PairBefore(const Pair& a, const Pair& b);
   static bool SamePair(const Pair& a, const Pair& b);
+  static bool RecordBefore(const Record& a, const Record& b);
+  static bool Holds(const std::vector<Record>& records, uint64_t finderId, uint64_t otherId);
+  static Pair PairOf(const Record& record);
   void Deliver(const Event& event);
   bool Gone(uint64_t id) const;
 
-  std::vector<Pair> pairs_;  // sorted by (lowId, highId)
-  std::vector<Pair> merged_;
+  std::vector<Record> held_;   // the last step's, sorted
+  std::vector<Record> found_;  // this step's, sorted
   std::vector<Collider*> triggers_;
   std::vector<Collider*> overlaps_;
   std::vector<Mover> movers_;  // the moving list of this step, by bounds.min.x
   std::vector<Event> events_;
   std::vector<Event> enters_;
   std::vector<uint64_t> gone_;  // colliders that left during delivery
-  uint32_t step_ = 0;
   bool delivering_ = false;
   size_t trackedLastStep_ = 0;
 };
