@@ -278,22 +278,25 @@ TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
 }
 
 TEST_F(ReplicationTest, ObserverSetsFollowEveryMoveOfACrowd) {
-  // Four players moved about a line and each rebuilt after every move: each one's observers must
-  // be exactly the owners of the players in range, and each client ends up seeing just those.
+  // Twelve players moved about a line and each rebuilt after every move: each one's observers
+  // must be exactly the owners of the players in range, and each client ends up seeing just
+  // those. Rounds that bunch them all, or most, make sets both small and large.
   std::vector<Peer*> peers;
   std::vector<NetworkIdentity*> players;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 12; ++i) {
     Peer& peer = JoinWithPlayer({0.0f, 0.0f, 0.0f});
     peers.push_back(&peer);
     players.push_back(server_.manager->ServerObjects().Find(peer.manager->ClientObjects().LocalPlayer()->netId));
     ASSERT_NE(players.back(), nullptr);
   }
   const float range = players[0]->Interest()->visRange;
-  // Rows of places along x, as multiples of the range: in and out of each other's range by turns.
-  const std::vector<std::vector<float>> rows = {
-      {0.0f, 0.5f, 1.2f, 3.0f}, {3.0f, 0.5f, 1.2f, 0.0f}, {0.2f, 0.4f, 0.6f, 0.8f}, {5.0f, 0.4f, 5.3f, 0.8f},
-      {0.0f, 2.0f, 4.0f, 6.0f}, {0.0f, 0.1f, 0.2f, 0.3f}, {1.0f, 0.0f, 2.0f, 0.5f}, {0.0f, 0.5f, 1.2f, 3.0f},
+  uint32_t seed = 99;
+  // Places along x, as multiples of the range: spread over `width` ranges.
+  auto place = [&](float width) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * width * range;
   };
+  const std::vector<float> widths = {0.0f, 3.0f, 0.9f, 6.0f, 0.0f, 1.5f, 0.5f, 4.0f, 0.0f, 2.0f};
   auto expected = [&](size_t of) {
     std::set<NetConnection*> in;
     for (NetworkIdentity* other : players) {
@@ -303,15 +306,27 @@ TEST_F(ReplicationTest, ObserverSetsFollowEveryMoveOfACrowd) {
     }
     return in;
   };
-  for (size_t row = 0; row < rows.size(); ++row) {
-    SCOPED_TRACE(row);
-    for (size_t i = 0; i < players.size(); ++i) players[i]->Object().transform.position = {rows[row][i] * range, 0, 0};
+  auto rebuildAndCheck = [&] {
     for (NetworkIdentity* player : players) server_.manager->ServerObjects().RebuildObservers(*player, false);
     for (size_t i = 0; i < players.size(); ++i) {
       const std::set<NetConnection*> observers(players[i]->observers.begin(), players[i]->observers.end());
       EXPECT_EQ(observers.size(), players[i]->observers.size());
       EXPECT_EQ(observers, expected(i)) << "player " << i;
     }
+  };
+  for (size_t round = 0; round < widths.size(); ++round) {
+    SCOPED_TRACE(round);
+    for (NetworkIdentity* player : players) player->Object().transform.position = {place(widths[round]), 0, 0};
+    rebuildAndCheck();
+  }
+  // A large set that keeps its size while one observer leaves and another joins.
+  for (size_t away : {0u, 10u}) {
+    SCOPED_TRACE(away);
+    for (size_t i = 0; i < players.size(); ++i) {
+      bool far = i == away || i == 11;
+      players[i]->Object().transform.position = {far ? 5.0f * range : 0.0f, 0, 0};
+    }
+    rebuildAndCheck();
   }
   ASSERT_TRUE(PumpUntil([&] {
     for (size_t viewer = 0; viewer < players.size(); ++viewer) {
