@@ -1,14 +1,16 @@
 // Cost of one fixed step of the physics world (bodies, then trigger tracking) with N item drops
 // over a terrain of 20,000 unit voxels (100 x 100, two deep): resting on it, falling onto it, and
-// with pickup triggers about. Argument: the number of bodies.
+// with pickup triggers about. Argument: the number of bodies (of players for the crowd).
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -117,6 +119,55 @@ void BM_PickupTriggersAmongRestingBodies(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(terrain.world->TriggerOverlapCount());
 }
 BENCHMARK(BM_PickupTriggersAmongRestingBodies)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// N players all in one place, as a crowd at a start point: each a capsule with a pickup sphere of
+// radius 0.9 on a child, standing within a square of 6 units and shuffling a little every step,
+// so most pickups overlap many capsules and a few pairs begin and end each step. Second argument:
+// the voxels under the crowd taken out (and put back the step after) each step, as by mining.
+void BM_CrowdedPickupTriggers(benchmark::State& state) {
+  Terrain terrain(0, 0.0f);
+  std::vector<Collider*> floor;
+  for (const auto& object : terrain.scene.Objects()) {
+    glm::vec3 p = object->transform.position;
+    if (p.y > 1.0f && p.x > 47.0f && p.x < 53.0f && p.z > 47.0f && p.z < 53.0f) floor.push_back(object->GetComponent<BoxCollider>());
+  }
+  size_t mined = 0;
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<float> across(47.0f, 53.0f);
+  std::uniform_real_distribution<float> shuffle(-0.05f, 0.05f);
+  std::vector<GameObject*> players;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    GameObject& player = terrain.scene.CreateObject("player");
+    player.transform.position = {across(rng), kTop, across(rng)};
+    auto& body = player.AddComponent<CapsuleCollider>();
+    body.radius = 0.4f;
+    body.height = 1.8f;
+    body.center = {0.0f, 0.9f, 0.0f};
+    GameObject& pickup = terrain.scene.CreateObject("pickup");
+    pickup.transform.position = player.transform.position;
+    pickup.SetParent(&player);
+    auto& sphere = pickup.AddComponent<SphereCollider>();
+    sphere.radius = 0.9f;
+    sphere.center = {0.0f, 0.9f, 0.0f};
+    sphere.isTrigger = true;
+    players.push_back(&player);
+  }
+  terrain.Step();
+  for (auto _ : state) {
+    for (GameObject* player : players) {
+      glm::vec3 moved = player->transform.position + glm::vec3(shuffle(rng), 0.0f, shuffle(rng));
+      player->transform.position = glm::clamp(moved, glm::vec3(47.0f, kTop, 47.0f), glm::vec3(53.0f, kTop, 53.0f));
+    }
+    for (int64_t i = 0; i < state.range(1); ++i) {
+      floor[mined % floor.size()]->SetEnabled(true);
+      floor[(mined + static_cast<size_t>(state.range(1))) % floor.size()]->SetEnabled(false);
+      ++mined;
+    }
+    terrain.Step();
+  }
+  state.counters["pairs"] = static_cast<double>(terrain.world->TriggerOverlapCount());
+}
+BENCHMARK(BM_CrowdedPickupTriggers)->Args({256, 0})->Args({256, 8})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vox

@@ -277,6 +277,68 @@ TEST_F(ReplicationTest, ObserversFollowRangeAndLateJoinersGetCurrentState) {
   EXPECT_NE(b.manager->ClientObjects().LocalPlayer(), nullptr);  // still sees itself
 }
 
+TEST_F(ReplicationTest, ObserverSetsFollowEveryMoveOfACrowd) {
+  // Twelve players moved about a line and each rebuilt after every move: each one's observers
+  // must be exactly the owners of the players in range, and each client ends up seeing just
+  // those. Rounds that bunch them all, or most, make sets both small and large.
+  std::vector<Peer*> peers;
+  std::vector<NetworkIdentity*> players;
+  for (int i = 0; i < 12; ++i) {
+    Peer& peer = JoinWithPlayer({0.0f, 0.0f, 0.0f});
+    peers.push_back(&peer);
+    players.push_back(server_.manager->ServerObjects().Find(peer.manager->ClientObjects().LocalPlayer()->netId));
+    ASSERT_NE(players.back(), nullptr);
+  }
+  const float range = players[0]->Interest()->visRange;
+  uint32_t seed = 99;
+  // Places along x, as multiples of the range: spread over `width` ranges.
+  auto place = [&](float width) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * width * range;
+  };
+  const std::vector<float> widths = {0.0f, 3.0f, 0.9f, 6.0f, 0.0f, 1.5f, 0.5f, 4.0f, 0.0f, 2.0f};
+  auto expected = [&](size_t of) {
+    std::set<NetConnection*> in;
+    for (NetworkIdentity* other : players) {
+      if (glm::distance(other->Object().transform.position, players[of]->Object().transform.position) < range) {
+        in.insert(other->connectionToClient);
+      }
+    }
+    return in;
+  };
+  auto rebuildAndCheck = [&] {
+    for (NetworkIdentity* player : players) server_.manager->ServerObjects().RebuildObservers(*player, false);
+    for (size_t i = 0; i < players.size(); ++i) {
+      const std::set<NetConnection*> observers(players[i]->observers.begin(), players[i]->observers.end());
+      EXPECT_EQ(observers.size(), players[i]->observers.size());
+      EXPECT_EQ(observers, expected(i)) << "player " << i;
+    }
+  };
+  for (size_t round = 0; round < widths.size(); ++round) {
+    SCOPED_TRACE(round);
+    for (NetworkIdentity* player : players) player->Object().transform.position = {place(widths[round]), 0, 0};
+    rebuildAndCheck();
+  }
+  // A large set that keeps its size while one observer leaves and another joins.
+  for (size_t away : {0u, 10u}) {
+    SCOPED_TRACE(away);
+    for (size_t i = 0; i < players.size(); ++i) {
+      bool far = i == away || i == 11;
+      players[i]->Object().transform.position = {far ? 5.0f * range : 0.0f, 0, 0};
+    }
+    rebuildAndCheck();
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    for (size_t viewer = 0; viewer < players.size(); ++viewer) {
+      for (size_t i = 0; i < players.size(); ++i) {
+        bool seen = peers[viewer]->manager->ClientObjects().Find(players[i]->netId) != nullptr;
+        if (seen != expected(i).contains(players[viewer]->connectionToClient)) return false;
+      }
+    }
+    return true;
+  }));
+}
+
 TEST_F(ReplicationTest, AConnectionBecomingReadyIsSentWhatIsInRangeOfItsPlayer) {
   // Its player stands at P; markers at known distances from it, spawned while nobody is ready.
   const glm::vec3 p(100.0f, 5.0f, -20.0f);

@@ -2,7 +2,9 @@
 // colliders that leave or die, and static triggers that cost nothing.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,79 @@ TEST(Triggers, StaticTriggersAreNeverTracked) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "probe enter voxel"), 5);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "probe exit voxel"), 1);
   EXPECT_EQ(t.World().TriggerOverlapCount(), 4u);
+}
+
+TEST(Triggers, ACrowdMovingThroughItselfHearsWhatAFreshComparisonSays) {
+  // Spheres of radius 0.5, every other one a trigger, moved to new places each step, and now and
+  // then one disabled, enabled again, or both at once. Each step's lines must be the exits and then the enters of
+  // the pairs that changed (a pair has a trigger and overlaps), each in order of the pair, the
+  // lower one told first: what comparing the step's pairs with the last step's gives.
+  PhysicsTestScene t;
+  std::vector<std::string> lines;
+  constexpr int kCount = 24;
+  std::vector<SphereCollider*> spheres;
+  for (int i = 0; i < kCount; ++i) {
+    SphereCollider& sphere = t.Sphere({0.0f, 0.0f, 0.0f}, 0.5f);
+    sphere.Object().name = "s" + std::to_string(100 + i);  // made in order: the names sort as the ids
+    sphere.isTrigger = i % 2 == 0;
+    sphere.Object().AddComponent<ContactLog>(lines);
+    spheres.push_back(&sphere);
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+  };
+  std::set<std::pair<int, int>> held;
+  size_t changes = 0;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    if (step % 7 == 3) {
+      // A sphere leaves or comes back: its pairs end quietly.
+      SphereCollider& sphere = *spheres[static_cast<size_t>(step) % kCount];
+      sphere.SetEnabled(!sphere.Enabled());
+      if (!sphere.Enabled()) {
+        std::erase_if(held, [&](const auto& pair) { return spheres[pair.first] == &sphere || spheres[pair.second] == &sphere; });
+      }
+    }
+    if (step % 5 == 1) {
+      // Off and on again between two steps: its pairs ended quietly, so those still there begin.
+      SphereCollider& sphere = *spheres[static_cast<size_t>(step * 5) % kCount];
+      if (sphere.Enabled()) {
+        sphere.SetEnabled(false);
+        sphere.SetEnabled(true);
+        std::erase_if(held, [&](const auto& pair) { return spheres[pair.first] == &sphere || spheres[pair.second] == &sphere; });
+      }
+    }
+    for (SphereCollider* sphere : spheres) sphere->Object().transform.position = {next(4.0f), next(2.0f), 0.0f};
+    std::set<std::pair<int, int>> now;
+    for (int a = 0; a < kCount; ++a) {
+      for (int b = a + 1; b < kCount; ++b) {
+        SphereCollider& first = *spheres[a];
+        SphereCollider& second = *spheres[b];
+        if (!first.Enabled() || !second.Enabled() || !(first.isTrigger || second.isTrigger)) continue;
+        if (glm::distance(first.Object().transform.position, second.Object().transform.position) < 1.0f) now.insert({a, b});
+      }
+    }
+    std::vector<std::string> expected;
+    auto tell = [&](const std::pair<int, int>& pair, const char* what) {
+      expected.push_back(spheres[pair.first]->Object().name.str() + " " + what + " " + spheres[pair.second]->Object().name.str());
+      expected.push_back(spheres[pair.second]->Object().name.str() + " " + what + " " + spheres[pair.first]->Object().name.str());
+    };
+    for (const auto& pair : held) {
+      if (!now.contains(pair)) tell(pair, "exit");
+    }
+    for (const auto& pair : now) {
+      if (!held.contains(pair)) tell(pair, "enter");
+    }
+    held = now;
+    changes += expected.size();
+    lines.clear();
+    t.Steps(1);
+    ASSERT_EQ(lines, expected);
+    ASSERT_EQ(t.World().TriggerOverlapCount(), held.size());
+  }
+  EXPECT_GT(changes, 200u);  // the crowd was dense enough to change many pairs every step
 }
 
 }  // namespace

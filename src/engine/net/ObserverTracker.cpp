@@ -126,18 +126,56 @@ void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {
   wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [](NetConnection* c) { return c == nullptr || !c->isReady || !c->IsOpen(); }),
                wanted.end());
 
+  // A small set is searched as it is; a large one is compared sorted, so that with everyone in
+  // view of everyone a rebuild does not cost the square of the crowd.
+  if (identity.observers.size() <= kSearchedSetSize) {
+    RebuildSmall(identity, wanted);
+  } else {
+    RebuildLarge(identity, wanted);
+  }
+}
+
+void ObserverTracker::RebuildSmall(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted) {
   bool leaving = std::any_of(identity.observers.begin(), identity.observers.end(), [&](NetConnection* connection) {
     return !std::binary_search(wanted.begin(), wanted.end(), connection);
   });
-  if (leaving) {
-    const std::vector<NetConnection*> observers = identity.observers.Snapshot();
-    for (NetConnection* connection : observers) {
-      if (!std::binary_search(wanted.begin(), wanted.end(), connection)) HideFrom(identity, *connection);
-    }
-  }
+  if (leaving) HideUnwanted(identity, wanted);
   for (NetConnection* connection : wanted) {
     if (!identity.IsObservedBy(connection)) ShowTo(identity, *connection);
   }
+}
+
+void ObserverTracker::RebuildLarge(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted) {
+  // (A local copy: a show may reach a callback that spawns, and so rebuilds, another object.)
+  std::vector<NetConnection*> held(identity.observers.begin(), identity.observers.end());
+  std::sort(held.begin(), held.end());
+  if (held == wanted) return;  // the usual answer: nobody joins or leaves
+  bool leaving = std::any_of(held.begin(), held.end(), [&](NetConnection* connection) {
+    return !std::binary_search(wanted.begin(), wanted.end(), connection);
+  });
+  size_t expected = held.size();
+  if (leaving) expected -= HideUnwanted(identity, wanted);
+  // The set changes here only by these shows and the hides above; should a callback change it
+  // otherwise, the set itself is asked.
+  for (NetConnection* connection : wanted) {
+    bool observed = expected == identity.observers.size() ? std::binary_search(held.begin(), held.end(), connection)
+                                                          : identity.IsObservedBy(connection);
+    if (observed) continue;
+    ShowTo(identity, *connection);
+    ++expected;
+  }
+}
+
+size_t ObserverTracker::HideUnwanted(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted) {
+  size_t hidden = 0;
+  const std::vector<NetConnection*> observers = identity.observers.Snapshot();
+  for (NetConnection* connection : observers) {
+    if (!std::binary_search(wanted.begin(), wanted.end(), connection)) {
+      HideFrom(identity, *connection);
+      ++hidden;
+    }
+  }
+  return hidden;
 }
 
 bool ObserverTracker::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, const NetConnection& connection,

@@ -14,7 +14,9 @@
 //
 // The host's own connection observes like any other, but it is told of the objects through its
 // client (LocalClientLink) and nothing is written for it.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/net/LocalClientLink.h"
 #include "engine/net/NetConnection.h"
@@ -66,6 +68,14 @@ class ObserverTracker {
   void ShowTo(NetworkIdentity& identity, NetConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetConnection& connection);
   void Rebuild(NetworkIdentity& identity, bool initial);
+  // The hides and shows that make the observers `wanted` (sorted, each once, all ready): for a
+  // set of up to kSearchedSetSize observers by searching it, for a larger one by comparing both
+  // sorted.
+  static constexpr size_t kSearchedSetSize = 8;
+  void RebuildSmall(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
+  void RebuildLarge(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
+  // Hides the object from the observers not in `wanted`; how many.
+  size_t HideUnwanted(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
   void Schedule(NetworkIdentity& identity, double due);
 
   NetworkServer& server_;

@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerTracker.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -9,26 +10,42 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace vox {
-namespace {
-
-bool PairBefore(uint64_t lowA, uint64_t highA, uint64_t lowB, uint64_t highB) {
-  return lowA != lowB ? lowA < lowB : highA < highB;
+bool TriggerTracker::PairBefore(const Pair& a, const Pair& b) {
+  return a.lowId != b.lowId ? a.lowId < b.lowId : a.highId < b.highId;
 }
-
-}  // namespace
+bool TriggerTracker::SamePair(const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }
+bool TriggerTracker::RecordBefore(const Record& a, const Record& b) {
+  return a.finderId != b.finderId ? a.finderId < b.finderId : a.otherId < b.otherId;
+}
+bool TriggerTracker::Holds(const std::vector<Record>& records, uint64_t finderId, uint64_t otherId) {
+  Record key{finderId, otherId, nullptr, nullptr};
+  auto it = std::lower_bound(records.begin(), records.end(), key, RecordBefore);
+  return it != records.end() && it->finderId == finderId && it->otherId == otherId;
+}
+TriggerTracker::Pair TriggerTracker::PairOf(const Record& record) {
+  return record.finderId < record.otherId ? Pair{record.finderId, record.otherId, record.finder, record.other}
+                                          : Pair{record.otherId, record.finderId, record.other, record.finder};
+}
 
 void TriggerTracker::Forget(const Collider& collider) {
   if (delivering_) gone_.push_back(collider.Id());
-  if (pairs_.empty()) return;
+  if (held_.empty()) return;
   uint64_t id = collider.Id();
-  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                              [id](const Pair& pair) { return pair.lowId == id || pair.highId == id; }),
-               pairs_.end());
+  held_.erase(std::remove_if(held_.begin(), held_.end(),
+                             [id](const Record& record) { return record.finderId == id || record.otherId == id; }),
+              held_.end());
 }
 
 void TriggerTracker::Clear() {
-  pairs_.clear();
+  held_.clear();
   trackedLastStep_ = 0;
+}
+
+size_t TriggerTracker::OverlapCount() const {
+  // A pair two moving triggers both found is held twice: counted from its lower finder.
+  return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [&](const Record& record) {
+    return record.finderId < record.otherId || !Holds(held_, record.otherId, record.finderId);
+  }));
 }
 
 bool TriggerTracker::Gone(uint64_t id) const { return std::find(gone_.begin(), gone_.end(), id) != gone_.end(); }
@@ -52,65 +69,72 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
       WorldShape shape = world.ListShape(i);
       if (!shape.finite || !collider->Selected(kAllLayers, true)) continue;
       Aabb bounds = shape.Bounds();
-      movers_.push_back(Mover{bounds.min.x, bounds, shape, collider});
+      movers_.push_back(Mover{bounds.min.x, bounds, shape, collider, &collider->Object()});
       widest = std::max(widest, bounds.max.x - bounds.min.x);
     }
     std::sort(movers_.begin(), movers_.end(), [](const Mover& a, const Mover& b) { return a.minX < b.minX; });
   }
 
+  // Each trigger's finds, sorted by the other's id, follow the last trigger's: as the triggers go
+  // in id order, the step's records come out sorted without sorting them all, and one walk over
+  // them and the step before's gives what began and what ended.
   found_.clear();
-  auto record = [&](Collider* trigger, Collider* other) {
-    if (trigger->Id() < other->Id()) {
-      found_.push_back(Pair{trigger->Id(), other->Id(), trigger, other});
-    } else {
-      found_.push_back(Pair{other->Id(), trigger->Id(), other, trigger});
-    }
-  };
   for (Collider* trigger : triggers_) {
     WorldShape own = trigger->Shape();
     if (!own.finite) continue;
+    const size_t first = found_.size();
+    auto record = [&](Collider* other) { found_.push_back(Record{trigger->Id(), other->Id(), trigger, other}); };
     overlaps_.clear();
     world.CollectOverlaps(*trigger, own, kAllLayers, true, true, true, overlaps_);
-    for (Collider* other : overlaps_) record(trigger, other);
+    for (Collider* other : overlaps_) record(other);
 
     Aabb bounds = own.Bounds();
     const GameObject* self = &trigger->Object();
     auto from = std::lower_bound(movers_.begin(), movers_.end(), bounds.min.x - widest,
                                  [](const Mover& mover, float x) { return mover.minX < x; });
+    // The bounds first: they are in the entry, while the object is behind the collider.
     for (auto it = from; it != movers_.end() && it->minX <= bounds.max.x; ++it) {
-      if (it->collider == trigger || &it->collider->Object() == self) continue;
       if (it->bounds.max.x < bounds.min.x || it->bounds.min.y > bounds.max.y || it->bounds.max.y < bounds.min.y ||
           it->bounds.min.z > bounds.max.z || it->bounds.max.z < bounds.min.z) {
         continue;
       }
-      if (ShapesOverlap(own, it->shape)) record(trigger, it->collider);
+      if (it->object == self) continue;  // the trigger itself too
+      if (ShapesOverlap(own, it->shape)) record(it->collider);
     }
+    auto begin = found_.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, found_.end(), RecordBefore);
+    found_.erase(std::unique(begin, found_.end(),
+                             [](const Record& a, const Record& b) { return a.otherId == b.otherId; }),
+                 found_.end());
   }
-  auto before = [](const Pair& a, const Pair& b) { return PairBefore(a.lowId, a.highId, b.lowId, b.highId); };
-  std::sort(found_.begin(), found_.end(), before);
-  // Two moving triggers find each other: one pair.
-  found_.erase(std::unique(found_.begin(), found_.end(),
-                           [](const Pair& a, const Pair& b) { return a.lowId == b.lowId && a.highId == b.highId; }),
-               found_.end());
 
-  // One walk over both sorted lists: held before and not found now is an exit, the other way an
-  // enter.
+  // A pair is there while either of its records is (two moving triggers each find it): a record
+  // that ended is an exit unless its twin is found now, a new one an enter unless its twin was
+  // held. Twins that begin or end together are one event.
   events_.clear();
   enters_.clear();
-  for (size_t held = 0, now = 0; held < pairs_.size() || now < found_.size();) {
-    if (now == found_.size() || (held < pairs_.size() && before(pairs_[held], found_[now]))) {
-      events_.push_back(Event{pairs_[held++], false});
-    } else if (held == pairs_.size() || before(found_[now], pairs_[held])) {
-      enters_.push_back(Event{found_[now++], true});
+  for (size_t held = 0, now = 0; held < held_.size() || now < found_.size();) {
+    if (now == found_.size() || (held < held_.size() && RecordBefore(held_[held], found_[now]))) {
+      const Record& ended = held_[held++];
+      if (!Holds(found_, ended.otherId, ended.finderId)) events_.push_back(Event{PairOf(ended), false});
+    } else if (held == held_.size() || RecordBefore(found_[now], held_[held])) {
+      const Record& began = found_[now++];
+      if (!Holds(held_, began.otherId, began.finderId)) enters_.push_back(Event{PairOf(began), true});
     } else {
       ++held;
       ++now;
     }
   }
+  auto eventBefore = [](const Event& a, const Event& b) { return PairBefore(a.pair, b.pair); };
+  auto sameEvent = [](const Event& a, const Event& b) { return SamePair(a.pair, b.pair); };
+  std::sort(events_.begin(), events_.end(), eventBefore);
+  events_.erase(std::unique(events_.begin(), events_.end(), sameEvent), events_.end());
+  std::sort(enters_.begin(), enters_.end(), eventBefore);
+  enters_.erase(std::unique(enters_.begin(), enters_.end(), sameEvent), enters_.end());
   events_.insert(events_.end(), enters_.begin(), enters_.end());
   // The new set is in force before anyone is told, so a listener that disables a collider takes
   // it out of the right set.
-  pairs_.swap(found_);
+  held_.swap(found_);
   if (events_.empty()) return;
   delivering_ = true;
   gone_.clear();

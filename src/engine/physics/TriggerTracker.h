@@ -18,7 +18,10 @@
 //
 // Cost: the grid part of each trigger's query walks the cells its shape covers; the moving list
 // (which holds every rigid body's collider, so it may be long) is read once per step, its shapes
-// sorted along x, and each trigger tests only the shapes in its own x span.
+// sorted along x, and each trigger tests only the shapes in its own x span. What each trigger finds
+// is kept per trigger (sorted by the other's id, the triggers in id order), so a step sorts only
+// each trigger's own finds and compares them with the step before's in one walk: a crowd's
+// thousands of pairs cost no sort or search of them all.
 //
 // Events of a step: every exit, then every enter, each in order of the pair's ids; within an event
 // the object of the lower id is told first.
@@ -32,6 +35,7 @@
 namespace vox {
 
 class Collider;
+class GameObject;
 
 class TriggerTracker : public PhysicsStepper {
  public:
@@ -39,35 +43,49 @@ class TriggerTracker : public PhysicsStepper {
   void Forget(const Collider& collider);
   void Clear();
 
-  size_t OverlapCount() const { return pairs_.size(); }
+  size_t OverlapCount() const;
   // Triggers that ran a query in the last step.
   size_t TrackedCount() const { return trackedLastStep_; }
 
   void PhysicsStep(PhysicsWorld& world, double dt) override;
 
  private:
+  // An overlap as told: the lower id first.
   struct Pair {
     uint64_t lowId;
     uint64_t highId;
     Collider* low;
     Collider* high;
   };
+  // An overlap as found: by which trigger's query. Held sorted by (finderId, otherId).
+  struct Record {
+    uint64_t finderId;
+    uint64_t otherId;
+    Collider* finder;
+    Collider* other;
+  };
   struct Mover {
     float minX;
     Aabb bounds;
     WorldShape shape;
     Collider* collider;
+    const GameObject* object;  // the collider's
   };
   struct Event {
     Pair pair;
     bool enter;
   };
 
+  static bool PairBefore(const Pair& a, const Pair& b);
+  static bool SamePair(const Pair& a, const Pair& b);
+  static bool RecordBefore(const Record& a, const Record& b);
+  static bool Holds(const std::vector<Record>& records, uint64_t finderId, uint64_t otherId);
+  static Pair PairOf(const Record& record);
   void Deliver(const Event& event);
   bool Gone(uint64_t id) const;
 
-  std::vector<Pair> pairs_;  // sorted by (lowId, highId)
-  std::vector<Pair> found_;
+  std::vector<Record> held_;   // the last step's, sorted
+  std::vector<Record> found_;  // this step's, sorted
   std::vector<Collider*> triggers_;
   std::vector<Collider*> overlaps_;
   std::vector<Mover> movers_;  // the moving list of this step, by bounds.min.x
