@@ -11,6 +11,7 @@
 // States: INITIAL -> SHOWING -> SHOWN; any -> HIDING when no player covers the chunk; HIDING ->
 // SHOWING when players come back; a player standing in the chunk makes it SHOWN in that frame.
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Chunk : public Component {
  public:
   // Players whose view square covers this chunk, rebuilt every frame by the generator.
   std::vector<NetworkIdentity*> players;
+  // How far, in chunks, the nearest of them stands (the larger of the x and z distances), set
+  // with `players`: the generator steps nearer chunks first, so their voxels go out first.
+  int32_t ring = std::numeric_limits<int32_t>::max();
   ChunkSettings settings;
   ChunkState state = ChunkState::Initial;
 

@@ -1,6 +1,8 @@
 #include "game/world/WorldGenerator.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -116,7 +118,10 @@ std::array<size_t, 4> WorldGenerator::ChunkCountByState() const {
 
 void WorldGenerator::UpdateChunks() {
   if (RefuseOffServer("WorldGenerator.UpdateChunks")) return;
-  for (auto& [key, chunk] : registry_->chunks) chunk->players.clear();
+  for (auto& [key, chunk] : registry_->chunks) {
+    chunk->players.clear();
+    chunk->ring = std::numeric_limits<int32_t>::max();
+  }
   const int32_t s = chunkSettings.sizeXZ;
   const int32_t r = viewRangeInChunks / 2;
   for (GameObject* object : GetScene().FindAllWithTag("Player")) {
@@ -137,11 +142,21 @@ void WorldGenerator::UpdateChunks() {
         }
         // A "Player" object without an identity still makes its chunks exist, but observes nothing.
         if (identity != nullptr) chunk->players.push_back(identity);
+        chunk->ring = std::min(chunk->ring, std::max(std::abs(i), std::abs(j)));
       }
     }
   }
+  // Nearest first: the chunks under players, then each ring around them, then those no player
+  // covers (they hide). A pass per ring keeps this linear in the chunks.
   chunkScratch_.clear();
-  for (auto& [key, chunk] : registry_->chunks) chunkScratch_.push_back(chunk);
+  for (int32_t ring = 0; ring <= r; ++ring) {
+    for (auto& [key, chunk] : registry_->chunks) {
+      if (chunk->ring == ring) chunkScratch_.push_back(chunk);
+    }
+  }
+  for (auto& [key, chunk] : registry_->chunks) {
+    if (chunk->ring > r) chunkScratch_.push_back(chunk);
+  }
   for (Chunk* chunk : chunkScratch_) {
     if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
   }
