@@ -115,22 +115,31 @@ TEST(SendQueueTest, SpawnsWaitToFillAPacketWhileTheyKeepComing) {
   RecordingConnection connection;
   connection.SetSendPacing(SendPacing{0, kSpawnType, 5});
   uint32_t number = 0;
+  // The first spawns go at once: a stream starts, or they are alone.
+  connection.Queue(kSpawnType, number++, kChannelReliable);
+  connection.Flush();
+  ASSERT_EQ(connection.sent.size(), 1u);
   // A stream of 10 spawns a flush: held while the packet grows, at most five flushes.
   for (int flush = 0; flush < 5; ++flush) {
     for (int i = 0; i < 10; ++i) connection.Queue(kSpawnType, number++, kChannelReliable);
     connection.Flush();
-    EXPECT_TRUE(connection.sent.empty()) << flush;
+    EXPECT_EQ(connection.sent.size(), 1u) << flush;
   }
   for (int i = 0; i < 10; ++i) connection.Queue(kSpawnType, number++, kChannelReliable);
   connection.Flush();
-  ASSERT_EQ(connection.sent.size(), 1u);
-  EXPECT_EQ(connection.sent[0].bytes.size(), 60u * 14u);
+  ASSERT_EQ(connection.sent.size(), 2u);
+  EXPECT_EQ(connection.sent[1].bytes.size(), 60u * 14u);
   // The stream ends: what it left goes at the first flush that finds nothing new.
   for (int i = 0; i < 3; ++i) connection.Queue(kSpawnType, number++, kChannelReliable);
   connection.Flush();
-  EXPECT_EQ(connection.sent.size(), 1u);
-  connection.Flush();
   EXPECT_EQ(connection.sent.size(), 2u);
+  connection.Flush();
+  EXPECT_EQ(connection.sent.size(), 3u);
+  // After a quiet flush a lone spawn goes at once.
+  connection.Flush();
+  connection.Queue(kSpawnType, number++, kChannelReliable);
+  connection.Flush();
+  EXPECT_EQ(connection.sent.size(), 4u);
 
   // Any other message sends the spawns before it at once: in their packet on the same channel,
   // in a packet of its own on the other.

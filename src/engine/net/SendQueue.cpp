@@ -26,6 +26,7 @@ void SendQueue::Push(uint8_t channel, std::span<const uint8_t> batch) {
 void SendQueue::Clear() {
   packets_.clear();
   pendingBytes_ = 0;
+  streaming_ = false;
 }
 
 }  // namespace vox

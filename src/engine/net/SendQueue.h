@@ -9,10 +9,12 @@
 // channels, so a message never overtakes one queued before it: a burst only spreads over frames.
 //
 // A stream of small messages of one type (spawns while a view of the world fills) compresses far
-// better in full datagrams than a few per frame: the last packet, while it holds only frames of
-// the pacing's `fillType`, is not full and grew since the release before, may wait for more, up
-// to `fillFlushes` releases. A release that finds it no bigger sends it (the stream has ended, or
-// it was a lone spawn), and so does any other frame or any packet queued behind it.
+// better in full datagrams than a few per frame. Once a packet of such frames alone went or was
+// kept (a stream is under way), the last packet, while it holds only frames of the pacing's
+// `fillType`, is not full and grew since the release before, may wait for more, up to
+// `fillFlushes` releases. The first packet of a stream goes at once (the spawns around a player
+// who just logged in are not kept back); a release that finds the packet no bigger sends it (the
+// stream has ended); so does any other frame, or any packet queued behind it.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -44,18 +46,22 @@ class SendQueue {
   size_t Release(bool paced, Transmit&& transmit) {
     const size_t budget = paced && pacing_.bytesPerFlush > 0 ? pacing_.bytesPerFlush : SIZE_MAX;
     size_t released = 0;
+    bool kept = false;
     while (!packets_.empty() && (released == 0 || released < budget)) {
       if (paced && MayWait(packets_.front())) {
         ++packets_.front().waited;
         packets_.front().grew = false;
+        kept = true;
         break;
       }
       Packet packet = std::move(packets_.front());
       packets_.pop_front();
       pendingBytes_ -= packet.bytes.size();
       released += packet.bytes.size();
+      streaming_ = packet.fillTypeOnly;
       transmit(packet.channel, std::span<const uint8_t>(packet.bytes));
     }
+    if (!kept && released == 0) streaming_ = false;  // a quiet release ends a stream
     return released;
   }
   size_t PendingBytes() const { return pendingBytes_; }
@@ -71,13 +77,14 @@ class SendQueue {
     std::vector<uint8_t> bytes;
   };
   bool MayWait(const Packet& packet) const {
-    return packets_.size() == 1 && packet.fillTypeOnly && packet.grew && packet.waited < pacing_.fillFlushes &&
-           packet.bytes.size() < kPacketBytes;
+    return streaming_ && packets_.size() == 1 && packet.fillTypeOnly && packet.grew &&
+           packet.waited < pacing_.fillFlushes && packet.bytes.size() < kPacketBytes;
   }
 
   SendPacing pacing_;
   std::deque<Packet> packets_;
   size_t pendingBytes_ = 0;
+  bool streaming_ = false;  // the packet sent last, or the one kept, held fill-type frames alone
 };
 
 }  // namespace vox
