@@ -31,7 +31,8 @@ struct SendPacing {
 
 class SendQueue {
  public:
-  // Under the smallest datagram payload ENet negotiates (its MTU less its headers).
+  // One datagram at ENet's default MTU less its headers; a peer with a smaller MTU only gets it in
+  // fragments.
   static constexpr size_t kPacketBytes = 1360;
 
   void SetPacing(const SendPacing& pacing) { pacing_ = pacing; }
