@@ -31,7 +31,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkInterest.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/net/ReplicationMessages.h"
+#include "engine/net/SendQueue.h"
 #include "engine/net/SyncFields.h"
 #include "support/FloatBits.h"
 #include "support/LogCapture.h"
@@ -542,6 +544,44 @@ TEST_F(ReplicationTest, CompactSpawnsArriveExactWhateverTheirFormAndOrder) {
     }
   }
   EXPECT_EQ(client.LocalPlayer()->Object().transform.position, glm::vec3(0.25f, 0, 0));
+}
+
+TEST_F(ReplicationTest, ABurstOfSpawnsSpreadsOverFramesAndArrivesWhole) {
+  Peer& a = JoinWithPlayer({0, 0, 0});
+  auto& server = server_.manager->ServerObjects();
+  NetConnection* toClient = server.Find(a.manager->ClientObjects().LocalPlayer()->netId)->connectionToClient;
+  ASSERT_NE(toClient, nullptr);
+  const ServerConfig config;
+  std::vector<uint32_t> netIds;
+  for (uint32_t i = 0; i < 2000; ++i) {
+    const glm::vec3 cell(static_cast<float>(i % 50), static_cast<float>(i / 50), 7.0f);
+    GameObject* object = Templates().Instantiate(*server_.scene, Templates().Find("Block")->assetId, cell);
+    auto* health = object->GetComponent<BlockHealth>();
+    health->healthMax = 1000 + i;
+    health->health = i;
+    netIds.push_back(server.Spawn(*object));
+  }
+  // Each frame hands the connection's transport at most its budget (and the packet that passes
+  // it); the rest waits for the next frames.
+  int frames = 0;
+  uint64_t sent = toClient->BytesSent();
+  do {
+    Frame();
+    ++frames;
+    ASSERT_LE(toClient->BytesSent() - sent, config.sendBytesPerFrame + SendQueue::kPacketBytes);
+    sent = toClient->BytesSent();
+  } while (toClient->PendingSendBytes() > 0 && frames < 100);
+  EXPECT_GE(frames, 4);
+  auto& client = a.manager->ClientObjects();
+  ASSERT_TRUE(PumpUntil([&] { return client.Find(netIds.back()) != nullptr; }));
+  for (uint32_t netId : netIds) {
+    const GameObject& original = server.Find(netId)->Object();
+    NetworkIdentity* copy = client.Find(netId);
+    ASSERT_NE(copy, nullptr) << netId;
+    EXPECT_EQ(copy->Object().transform.position, original.transform.position) << netId;
+    EXPECT_EQ(copy->Object().GetComponent<BlockHealth>()->health, original.GetComponent<BlockHealth>()->health) << netId;
+    EXPECT_EQ(copy->Object().GetComponent<BlockHealth>()->healthMax, original.GetComponent<BlockHealth>()->healthMax) << netId;
+  }
 }
 
 TEST_F(ReplicationTest, AGarbledSpawnEndsTheConnectionWithOneWarning) {

@@ -2,8 +2,12 @@
 // come and go.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/Rounding.h"
@@ -98,6 +102,43 @@ TEST_F(ChunkLifeTest, APlayerKeepsTheSquareAroundItAndStandsOnBuiltGround) {
   EXPECT_EQ(VoxelsIn(5, 0), 25u);
 }
 
+TEST_F(ChunkLifeTest, NearerChunksSpawnTheirVoxelsFirstInEveryFrame) {
+  Flat(22, 45);
+  world_->viewRangeInChunks = 5;
+  AddPlayer({0.0f, 23.0f, 0.0f});
+  AddPlayer({31.0f, 23.0f, 1.0f});  // a square of its own beside the first one
+  // The ring of a voxel: how many chunks away its chunk is from the nearer player's chunk.
+  auto ringOf = [](const CellKey& cell) {
+    const glm::vec3 chunk = RoundToChunkPosition(glm::vec3(cell.x, 0, cell.z), 5);
+    int32_t best = std::numeric_limits<int32_t>::max();
+    for (glm::ivec2 player : {glm::ivec2(0, 0), glm::ivec2(30, 0)}) {
+      const int32_t dx = std::abs(static_cast<int32_t>(chunk.x) - player.x) / 5;
+      const int32_t dz = std::abs(static_cast<int32_t>(chunk.z) - player.y) / 5;
+      best = std::min(best, std::max(dx, dz));
+    }
+    return best;
+  };
+  uint32_t lastNetId = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    std::vector<std::pair<uint32_t, int32_t>> spawned;  // (net id, ring) of this frame's voxels
+    for (Voxel* voxel : Registry().voxels) {
+      const uint32_t netId = voxel->Object().GetComponent<NetworkIdentity>()->netId;
+      if (netId > lastNetId) spawned.emplace_back(netId, ringOf(voxel->Cell()));
+    }
+    ASSERT_FALSE(spawned.empty()) << frame;
+    std::sort(spawned.begin(), spawned.end());
+    for (size_t i = 1; i < spawned.size(); ++i) {
+      EXPECT_LE(spawned[i - 1].second, spawned[i].second) << "frame " << frame << ", net id " << spawned[i].first;
+    }
+    if (frame == 0) {
+      EXPECT_EQ(spawned.front().second, 0);
+      EXPECT_EQ(spawned.back().second, 2);
+    }
+    lastNetId = spawned.back().first;
+  }
+}
+
 TEST_F(ChunkLifeTest, WalkingIntoAShowingChunkFinishesItInThatFrame) {
   Flat(22);
   GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
@@ -111,7 +152,7 @@ TEST_F(ChunkLifeTest, WalkingIntoAShowingChunkFinishesItInThatFrame) {
 }
 
 TEST_F(ChunkLifeTest, AChunkNoPlayerCoversHidesThenGoesAndComesBackWhenPlayersReturn) {
-  Flat(22, 40);
+  Flat(22, 45);
   GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
   for (int i = 0; i < 30; ++i) Frame();
   ASSERT_EQ(VoxelsIn(-10, 0), 25u);
@@ -192,7 +233,7 @@ TEST_F(ChunkLifeTest, ViewRangeOneOrZeroKeepsOnlyTheOwnChunk) {
 }
 
 TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
-  Flat(22, 40);
+  Flat(22, 45);
   GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
   Frame();
   world_->Changes().Record(CellKey{-10, 23, 0}, VoxelKind::Stone);
@@ -207,7 +248,7 @@ TEST_F(ChunkLifeTest, APlacedVoxelGoesWithItsChunkAndComesBackFromTheChanges) {
 }
 
 TEST_F(ChunkLifeTest, ABrokenVoxelStaysBrokenWhenItsChunkIsShownAgain) {
-  Flat(22, 40);
+  Flat(22, 45);
   GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
   for (int i = 0; i < 30; ++i) Frame();
   ASSERT_NE(At(-10, 22, 0), nullptr);

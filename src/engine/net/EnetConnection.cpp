@@ -18,6 +18,13 @@ void EnsureEnetInitialized() {
   (void)initialized;
 }
 
+void ConfigureEstablishedPeer(_ENetPeer* peer, int timeoutMs) {
+  constexpr enet_uint32 kPingIntervalMs = 1000;
+  const auto timeout = static_cast<enet_uint32>(timeoutMs);
+  enet_peer_timeout(peer, 0, timeout, timeout);
+  enet_peer_ping_interval(peer, kPingIntervalMs);
+}
+
 std::string PeerAddressText(const _ENetPeer* peer) {
   char host[64] = {0};
   if (enet_address_get_host_ip(&peer->address, host, sizeof host) != 0) return "unknown";
@@ -37,7 +44,7 @@ void EnetConnection::Detach() {
 
 void EnetConnection::DropNow() {
   if (peer_ == nullptr) return;
-  Flush();
+  FlushAll();
   enet_peer_disconnect_now(peer_, 0);
   Detach();
 }

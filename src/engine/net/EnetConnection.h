@@ -26,6 +26,11 @@ class EnetConnection final : public NetConnection {
 
 // Starts ENet once per process (safe to call repeatedly).
 void EnsureEnetInitialized();
+// The settings of a peer once it is up, on both ends: `timeoutMs` without an answer ends it, and an
+// idle peer is pinged once a second. ENet's pings are what keeps an idle connection alive and what
+// detects a dead peer; one a second (ENet's default is two) costs an idle connection half the bytes
+// and a dead peer is still noticed within a second of `timeoutMs`.
+void ConfigureEstablishedPeer(_ENetPeer* peer, int timeoutMs);
 // "127.0.0.1:54012" for an ENet peer.
 std::string PeerAddressText(const _ENetPeer* peer);
 

@@ -3,8 +3,8 @@
 namespace vox {
 
 namespace {
-// A batch is handed to the transport early once it passes this size, so that one busy frame does
-// not build a packet of unbounded size.
+// A batch is queued early once it passes this size, so that one busy frame does not build a batch
+// of unbounded size.
 constexpr size_t kFlushBytes = 16 * 1024;
 }  // namespace
 
@@ -33,25 +33,33 @@ bool NetConnection::SendPayload(int16_t type, const NetWriter& payload, uint8_t 
                   ToString(), payload.Size());
     return false;
   }
-  if (batch.Size() >= kFlushBytes) Flush();
+  if (batch.Size() >= kFlushBytes) {
+    queue_.Push(channel, batch.Bytes());
+    batch.Clear();
+  }
   return true;
 }
 
-void NetConnection::Flush() {
+void NetConnection::Flush(bool paced) {
   for (uint8_t channel = 0; channel < kChannelCount; ++channel) {
     NetWriter& batch = batches_[channel];
     if (batch.Size() == 0) continue;
-    if (open_) {
-      bytesSent_ += batch.Size();
-      Transmit(channel, batch.Bytes());
-    }
+    if (open_) queue_.Push(channel, batch.Bytes());
     batch.Clear();
   }
+  if (!open_) {
+    queue_.Clear();
+    return;
+  }
+  queue_.Release(paced, [this](uint8_t channel, std::span<const uint8_t> packet) {
+    bytesSent_ += packet.size();
+    Transmit(channel, packet);
+  });
 }
 
 void NetConnection::Disconnect(DisconnectReason reason) {
   if (!open_) return;
-  Flush();  // what was queued before the close still goes out
+  FlushAll();  // what was queued before the close still goes out
   open_ = false;
   Close(reason);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // One connection between a server and a client, as either side sees it.
 //
-// Messages are framed (MessageFrame.h) and batched per channel; Flush() hands each channel's batch
-// to the transport as one packet, once per frame. Disconnect() is graceful: the peer hears of it.
+// Messages are framed (MessageFrame.h) and batched per channel; Flush(), once per frame, queues the
+// batches (SendQueue: packets of one datagram, in send order) and hands the transport at most the
+// connection's send budget of them, so that a burst (a first view of the world) spreads over the
+// next frames instead of filling one. Disconnect() is graceful: everything queued goes out first,
+// and the peer hears of it.
 // The text form ToString() names the connection in log lines: "connection 3 (127.0.0.1:54012)".
 #include <chrono>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "engine/net/MessageFrame.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/ReceiveBacklog.h"
+#include "engine/net/SendQueue.h"
 #include "engine/net/SpawnContext.h"
 
 namespace vox {
@@ -72,15 +76,22 @@ class NetConnection {
   }
   bool SendPayload(int16_t type, const NetWriter& payload, uint8_t channel);
 
-  // Hands the queued frames to the transport.
-  void Flush();
+  // Queues the frames batched so far and hands the transport the oldest queued packets, up to the
+  // send budget (at least one packet) of the pacing.
+  void Flush() { Flush(true); }
+  // Hands the transport everything queued, whatever the budget.
+  void FlushAll() { Flush(false); }
+  // How the queued packets are released per Flush (SendQueue.h); the default hands all at once.
+  void SetSendPacing(const SendPacing& pacing) { queue_.SetPacing(pacing); }
+  // Bytes queued behind the budget, for the next flushes.
+  size_t PendingSendBytes() const { return queue_.PendingBytes(); }
 
   // Starts a graceful close; no more frames are sent or dispatched afterwards. The frames queued
   // before it still go out first, and the peer learns the reason.
   void Disconnect(DisconnectReason reason = DisconnectReason::Normal);
   bool IsOpen() const { return open_; }
 
-  // Bytes queued and sent, for measurements.
+  // Bytes handed to the transport, for measurements.
   uint64_t BytesSent() const { return bytesSent_; }
 
  protected:
@@ -89,12 +100,15 @@ class NetConnection {
   void MarkClosed() { open_ = false; }
 
  private:
+  void Flush(bool paced);
+
   int connectionId_;
   std::string address_;
   std::chrono::steady_clock::time_point openedAt_ = std::chrono::steady_clock::now();
   LogLimiter log_;
   bool open_ = true;
   NetWriter batches_[kChannelCount];
+  SendQueue queue_;
   uint64_t bytesSent_ = 0;
 };
 

@@ -115,8 +115,7 @@ void NetworkClient::Poll() {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         // Up: from now on only a long silence ends it, not the attempt's short timeout.
-        enet_peer_timeout(event.peer, 0, static_cast<enet_uint32>(establishedTimeoutMs_),
-                          static_cast<enet_uint32>(establishedTimeoutMs_));
+        ConfigureEstablishedPeer(event.peer, establishedTimeoutMs_);
         connected_ = true;
         if (onConnect) onConnect(*connection_);
         break;

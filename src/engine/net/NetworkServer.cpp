@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 
 #include "engine/net/EnetConnection.h"
+#include "engine/net/ReplicationMessages.h"
 
 namespace vox {
 
@@ -138,11 +139,11 @@ void NetworkServer::Accept(_ENetPeer* peer) {
     enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectReason::ServerFull));
     return;
   }
-  const auto timeout = static_cast<enet_uint32>(config_.limits.peerTimeoutMs);
-  enet_peer_timeout(peer, 0, timeout, timeout);
+  ConfigureEstablishedPeer(peer, config_.limits.peerTimeoutMs);
   auto connection = std::make_unique<EnetConnection>(nextConnectionId_++, peer);
   NetConnection& ref = *connection;
   ref.budget = FrameBudget();
+  ref.SetSendPacing(SendPacing{config_.sendBytesPerFrame, SpawnMsg::MsgId, config_.spawnFillFrames});
   connections_.push_back(std::move(connection));
   if (onConnect) onConnect(ref);
 }

@@ -48,6 +48,11 @@ struct ServerConfig {
   uint16_t port = 7777;  // 0 = any free port (tests)
   int maxConnections = 1024;
   PeerLimits limits;
+  // What one remote connection is handed per frame at most; the rest follows in the next frames
+  // (NetConnection::Flush), so a first view of the world does not go out in one frame.
+  size_t sendBytesPerFrame = 4 * 1024;
+  // Frames a datagram made only of spawns may wait for more spawns to fill it (SendQueue.h).
+  int spawnFillFrames = 5;
 };
 
 class NetworkServer {

@@ -1,6 +1,7 @@
 #include "game/world/WorldGenerator.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <spdlog/spdlog.h>
 
@@ -146,10 +147,26 @@ void WorldGenerator::UpdateChunks() {
     if (squares[i].identity == nullptr || !wasIn(squares_, i, squares[i])) AddToSquare(squares[i]);
   }
   std::swap(squares_, squares);
-  // The queue is taken whole first: a step may queue or destroy chunks.
+  // The queue is taken whole first: a step may queue or destroy chunks. Nearest first: the
+  // chunks under players, then each ring around them, then those no player covers (they hide),
+  // so a player's ground is built before the edge of its view.
   std::swap(chunkScratch_, registry_->chunksToStep);
   registry_->chunksToStep.clear();
+  const int32_t beyond = viewRangeInChunks / 2 + 1;
+  std::vector<std::pair<int32_t, Chunk*>>& byRing = ringScratch_;
+  byRing.clear();
   for (Chunk* chunk : chunkScratch_) {
+    int32_t ring = beyond;
+    for (const NetworkIdentity* player : chunk->players) {
+      const glm::vec3 centre = RoundToChunkPosition(player->Object().transform.position, s);
+      const int32_t dx = std::abs(static_cast<int32_t>(centre.x) - chunk->Key().x) / s;
+      const int32_t dz = std::abs(static_cast<int32_t>(centre.z) - chunk->Key().z) / s;
+      ring = std::min(ring, std::max(dx, dz));
+    }
+    byRing.emplace_back(ring, chunk);
+  }
+  std::stable_sort(byRing.begin(), byRing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [ring, chunk] : byRing) {
     if (!chunk->Object().IsDestroyed()) chunk->FrameStep();
   }
   chunkScratch_.clear();

@@ -125,6 +125,7 @@ class WorldGenerator : public Component {
   VoxelSpawner voxels_;
   StructurePlacer structures_;
   std::vector<Chunk*> chunkScratch_;
+  std::vector<std::pair<int32_t, Chunk*>> ringScratch_;
   std::vector<PlayerSquare> squares_;
   std::vector<PlayerSquare> squaresScratch_;
   uint64_t occupiedChunksDestroyedSeen_ = 0;
