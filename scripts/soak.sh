@@ -4,12 +4,15 @@
 # minutes. The server's resident memory (VmRSS) is read at minute 2 and at the end; then the
 # server is stopped with SIGTERM while every bot is still in, which must save every character.
 #
-#   scripts/soak.sh [--minutes M] [--bots N] [--build DIR] [--port P] [--keep]
+#   scripts/soak.sh [--minutes M] [--bots N] [--build DIR] [--port P] [--world FILE] [--keep]
 #
+# --world FILE: the server starts from that world file (bench/make_world.py makes a big one), so
+# its periodic saves write all of it.
 # Prints a JSON verdict line: the scenario, rss_kb at minute 2 and at the end and the change in
 # percent, whether the server crashed (died before the stop, or a stop that did not end with exit
 # code 0), how many bot processes died early, how many characters there are and how many were
-# saved by the stop (a file written after the stop began that voxsand-check reads), and "pass":
+# saved by the stop (a file written after the stop began that voxsand-check reads), the longest
+# server frame after the first minute (tick_max_ms, from its per-second "tick:" lines), and "pass":
 # no crash, the memory within 5 % of minute 2, every character saved. Exit code 0 on a pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,12 +22,14 @@ bots=50
 build=build/release
 port=27778
 keep=0
+world=
 while [ $# -gt 0 ]; do
   case $1 in
     --minutes) minutes=$2; shift 2 ;;
     --bots) bots=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
+    --world) world=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     *) echo "soak: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -47,7 +52,12 @@ ulimit -n 4096 2> /dev/null || true
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status" 2> /dev/null || echo 0; }
 
-"$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level info > /dev/null 2> "$work/server.log" &
+if [ -n "$world" ]; then
+  mkdir -p "$data/Database"
+  cp "$world" "$data/Database/world.bin"
+fi
+"$build/voxsand" --dedicated --port "$port" --data-dir "$data" --log-level info --set tickStatsInterval=1 \
+  > /dev/null 2> "$work/server.log" &
 server_pid=$!
 for _ in $(seq 200); do grep -q "server listening on UDP port" "$work/server.log" && break; sleep 0.05; done
 
@@ -107,9 +117,13 @@ for name in "${names[@]}"; do
   fi
 done
 
+# The frames after the first minute (the logins are over) and before the stop (its line is the
+# last one): the longest of each second's line.
+tick_max=$(grep -o 'tick: .*' "$work/server.log" | awk '{ v[++n] = $15 } END { for (i = 61; i < n; ++i) if (v[i] > max) max = v[i]; printf "%.3f", max }')
 change=$(awk -v a="$rss_minute2" -v b="$rss_end" 'BEGIN { if (a > 0) printf "%.2f", (b - a) * 100 / a; else print "null" }')
 pass=$(awk -v c="$change" -v crashed="$crashed" -v failed="$bots_failed" -v saved="$saved" -v n="${#names[@]}" \
   'BEGIN { d = c < 0 ? -c : c; print (c != "null" && d <= 5 && crashed == "false" && failed == 0 && saved == n) ? "true" : "false" }')
-printf '{"scenario":"%s","minutes":%d,"bots":%d,"rss_kb_minute2":%d,"rss_kb_end":%d,"rss_change_percent":%s,"server_crashed":%s,"bot_processes_failed":%d,"characters":%d,"characters_saved":%d,"pass":%s}\n' \
-  "$scenario" "$minutes" "$bots" "$rss_minute2" "$rss_end" "$change" "$crashed" "$bots_failed" "${#names[@]}" "$saved" "$pass"
+printf '{"scenario":"%s","minutes":%d,"bots":%d,"rss_kb_minute2":%d,"rss_kb_end":%d,"rss_change_percent":%s,"server_crashed":%s,"bot_processes_failed":%d,"characters":%d,"characters_saved":%d,"tick_max_ms":%s,"pass":%s}\n' \
+  "$scenario" "$minutes" "$bots" "$rss_minute2" "$rss_end" "$change" "$crashed" "$bots_failed" "${#names[@]}" "$saved" \
+  "$tick_max" "$pass"
 [ "$pass" = true ]

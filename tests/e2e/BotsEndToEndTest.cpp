@@ -540,9 +540,12 @@ TEST_F(EndToEnd, AHostileBotThatIsDroppedConnectsAgainAndGoesOn) {
   ASSERT_TRUE(WaitForEvents(hostile, 15s, spawns(2))) << hostile.Stdout();
   ASSERT_EQ(hostile.Wait(20s), 0) << hostile.Stderr();
   const auto events = EventsOf(JsonLines(hostile.Stdout()), 0);
-  const nlohmann::json* dropped = FirstEvent(events, "dropped");
-  ASSERT_NE(dropped, nullptr) << hostile.Stdout();
-  EXPECT_EQ((*dropped)["connection"], "session");
+  // The attacks' own connections may be dropped too (the server closes abusive ones); the
+  // session's drop is the stop.
+  const bool sessionDropped = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
+    return e["event"] == "dropped" && e["connection"] == "session";
+  });
+  EXPECT_TRUE(sessionDropped) << hostile.Stdout();
   EXPECT_EQ(events.back()["event"], "disconnected");  // the leave at the end, after going on
 }
 

@@ -103,7 +103,7 @@ void Chunk::Awake() {
 
 void Chunk::OnDestroy() {
   auto it = registry_->chunks.find(key_);
-  if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(it);
+  if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(key_);
   ++registry_->chunksDestroyed;
   if (stepQueued_) std::erase(registry_->chunksToStep, this);
   if (!players.empty()) ++registry_->occupiedChunksDestroyed;

@@ -4,8 +4,8 @@
 // scene (Scene::Service), so a process with several scenes (a bot process, a loopback test) keeps
 // their worlds apart. An entry is removed only by the object it names.
 #include <cstdint>
-#include <unordered_map>
 
+#include "engine/core/FlatHashMap.h"
 #include "engine/core/FlatIndex.h"
 #include "engine/core/Scene.h"
 #include "game/world/CellOfVoxel.h"
@@ -42,8 +42,9 @@ class WorldRegistry {
   FlatIndex<Voxel, CellOfVoxel, CellKeyHash> voxels;
   // Where voxels came, went or changed their crack picture, while a view listens.
   VoxelChangeLog changes;
-  // Server: the live chunks by chunk position.
-  std::unordered_map<ChunkKey, Chunk*, ChunkKeyHash> chunks;
+  // Server: the live chunks by chunk position (flat: every voxel's observer rebuild looks its
+  // chunk up here).
+  FlatHashMap<ChunkKey, Chunk*, ChunkKeyHash> chunks;
   // Server: how many chunks have gone so far (the generator trims its memo after they go).
   uint64_t chunksDestroyed = 0;
   // Server: how many of them went while players still had them in view (the generator then
