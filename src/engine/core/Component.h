@@ -68,6 +68,7 @@ class Component {
   bool started_ : 1 = false;
   bool activeNotified_ : 1 = false;  // OnEnable delivered and no OnDisable since
   uint8_t frameCallbacks_ : 4 = 0;   // FrameCallback bits of the class, set when it is added
+  bool ownsTask_ : 1 = false;        // a stepped task was started for it
 };
 
 }  // namespace vox

@@ -25,6 +25,11 @@ void Scene::MarkDestroyed(GameObject& object) {
   // Deactivate first so OnDisable runs while the object is still whole.
   object.destroyed_ = true;
   destroyedThisFrame_.push_back(&object);
+  // Most objects (voxels) are on no pass list and own no task: their end of frame then skips both.
+  for (const Component* component : object.Components()) {
+    if (component->frameCallbacks_ != 0) destroyedListed_ = true;
+    if (component->ownsTask_) destroyedTaskOwner_ = true;
+  }
   object.RefreshActivation();
   for (GameObject* child : object.Children()) MarkDestroyed(*child);
 }
@@ -86,6 +91,8 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) {
 }
 
 void Scene::StartTask(Component& owner, std::unique_ptr<SteppedTask> task) {
+  owner.ownsTask_ = true;
+  if (owner.Object().IsDestroyed()) destroyedTaskOwner_ = true;  // goes with it at the end of the frame
   tasks_.push_back(Task{&owner, std::move(task)});
 }
 
@@ -220,15 +227,21 @@ void Scene::FlushDestroyed() {
       component->OnDestroy();
     }
   }
-  UnlistDestroyed();
+  if (destroyedListed_) {
+    destroyedListed_ = false;
+    UnlistDestroyed();
+  }
   for (auto& object : dead) {
     if (std::vector<GameObject*>* tagged = TagIndexOf(object->GetTag())) std::erase(*tagged, object.get());
   }
-  for (auto& task : tasks_) {
-    if (task.owner != nullptr && task.owner->Object().IsDestroyed()) task.task.reset();
+  if (destroyedTaskOwner_) {
+    destroyedTaskOwner_ = false;
+    for (auto& task : tasks_) {
+      if (task.owner != nullptr && task.owner->Object().IsDestroyed()) task.task.reset();
+    }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.task == nullptr; }),
+                 tasks_.end());
   }
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.task == nullptr; }),
-               tasks_.end());
   dead.clear();
   CloseFreedSlots(/*always=*/false);
   if (pendingDestroy_) FlushDestroyed();

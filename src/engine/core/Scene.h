@@ -170,6 +170,8 @@ class Scene {
   // In creation order; an object knows its slot, so destroying it does not search.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t freedSlots_ = 0;
+  bool destroyedListed_ = false;     // a destroyed object has components on a pass list
+  bool destroyedTaskOwner_ = false;  // a destroyed object has a component that owns a task
   std::vector<GameObject*> destroyedThisFrame_;
   // The components of each frame pass, in the order they were added.
   std::vector<Component*> pendingStarts_;
