@@ -87,7 +87,7 @@ void ObserverTracker::RebuildDue(double now) {
   // Each object is rebuilt at most once per call: the next entries are queued after the loop, so
   // an interval of 0 means once a frame, never an endless loop.
   const SpawnedObjects& spawned = spawned_;
-  std::vector<uint32_t> rebuilt;
+  std::vector<uint32_t> rebuilt = TakeScratch(rebuiltScratch_);
   RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
   RebuildSchedule::Entry entry;
   while (rebuilds_.PopDue(nowTick, entry)) {
@@ -109,11 +109,12 @@ void ObserverTracker::RebuildDue(double now) {
     if (interest == nullptr) continue;
     if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
   }
+  rebuiltScratch_ = std::move(rebuilt);
 }
 
 void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {
   ++work_.rebuilds;
-  std::vector<NetConnection*> wanted;
+  std::vector<NetConnection*> wanted = TakeScratch(wantedScratch_);
   NetworkInterest* interest = identity.Interest();
   bool handled = interest != nullptr && interest->OnRebuildObservers(wanted, initial);
   if (!handled) {
@@ -133,6 +134,7 @@ void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {
   } else {
     RebuildLarge(identity, wanted);
   }
+  wantedScratch_ = std::move(wanted);
 }
 
 void ObserverTracker::RebuildSmall(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted) {

@@ -72,6 +72,15 @@ class ObserverTracker {
   // set of up to kSearchedSetSize observers by searching it, for a larger one by comparing both
   // sorted.
   static constexpr size_t kSearchedSetSize = 8;
+  // A per-call buffer that keeps its memory from call to call: a nested call (a show's callback
+  // may rebuild another object) finds the member empty and makes its own.
+  template <class T>
+  static std::vector<T> TakeScratch(std::vector<T>& scratch) {
+    std::vector<T> taken = std::move(scratch);
+    scratch.clear();
+    taken.clear();
+    return taken;
+  }
   void RebuildSmall(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
   void RebuildLarge(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
   // Hides the object from the observers not in `wanted`; how many.
@@ -83,6 +92,8 @@ class ObserverTracker {
   const LocalClientLink& local_;
   RebuildSchedule rebuilds_;
   WorkCounters work_;
+  std::vector<NetConnection*> wantedScratch_;
+  std::vector<uint32_t> rebuiltScratch_;
 };
 
 }  // namespace vox
