@@ -11,20 +11,19 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "ArtSet.h"
 #include "engine/core/Assets.h"
+#include "../common/CommandLine.h"
 
 namespace {
 
-constexpr int kExitFailure = 2;
+constexpr std::string_view kTool = "voxsand-art";
 
-int Fail(const std::string& message) {
-  std::cerr << "voxsand-art: " << message << "\n";
-  return kExitFailure;
-}
+int Fail(const std::string& message) { return vox::tools::Fail(kTool, message); }
 
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -45,14 +44,7 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   app.add_option("--items", itemsPath, "The item file whose images get icons (default: the assets' items.json)")
       ->type_name("FILE");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(std::string(error.what()) + " (see voxsand-art --help)");
-  }
+  if (const std::optional<int> exit = vox::tools::ParseCommandLine(app, argc, argv, kTool)) return *exit;
 
   std::vector<vox::ArtFile> files;
   try {

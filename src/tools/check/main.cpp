@@ -10,6 +10,7 @@
 // tool only reads the folder, so it may look at the folder of a running server.
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -18,16 +19,14 @@
 #include "DataFolderCheck.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Tuning.h"
+#include "../common/CommandLine.h"
 
 namespace {
 
 constexpr int kExitBroken = 1;
-constexpr int kExitFailure = 2;
+constexpr std::string_view kTool = "voxsand-check";
 
-int Fail(const std::string& message) {
-  std::cerr << "voxsand-check: " << message << "\n";
-  return kExitFailure;
-}
+int Fail(const std::string& message) { return vox::tools::Fail(kTool, message); }
 
 }  // namespace
 
@@ -40,14 +39,7 @@ int main(int argc, char** argv) {
   app.add_option("--set", sets, "Override a tuning value of the character limits, e.g. --set CharacterFile.maxY=500 "
                                 "(repeatable; give the server's own)")
       ->type_name("KEY=VALUE");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(std::string(error.what()) + " (see voxsand-check --help)");
-  }
+  if (const std::optional<int> exit = vox::tools::ParseCommandLine(app, argc, argv, kTool)) return *exit;
   // The database logs every file it reads; stdout carries only the verdicts.
   spdlog::set_level(spdlog::level::off);
 

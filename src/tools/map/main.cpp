@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -26,15 +27,13 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Tuning.h"
 #include "game/world/VoxelKind.h"
+#include "../common/CommandLine.h"
 
 namespace {
 
-constexpr int kExitFailure = 2;
+constexpr std::string_view kTool = "voxsand-map";
 
-int Fail(const std::string& message) {
-  std::cerr << "voxsand-map: " << message << "\n";
-  return kExitFailure;
-}
+int Fail(const std::string& message) { return vox::tools::Fail(kTool, message); }
 
 // The full key ("Class.field") that a --set key names; the key has already been accepted by
 // Tuning::Set, so a bare field name is unique.
@@ -94,14 +93,7 @@ int main(int argc, char** argv) {
                  "Also write one CSV line per column, x,z,height,topY,topTag, in the picture's order (rows "
                  "from the largest z down, x ascending)")
       ->type_name("FILE.csv");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(std::string(error.what()) + " (see voxsand-map --help)");
-  }
+  if (const std::optional<int> exit = vox::tools::ParseCommandLine(app, argc, argv, kTool)) return *exit;
 
   std::string error;
   const std::optional<vox::MapRegion> region = vox::ParseRegion(regionText, error);

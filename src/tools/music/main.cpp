@@ -11,20 +11,19 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "Tune.h"
 #include "WavFile.h"
+#include "../common/CommandLine.h"
 
 namespace {
 
-constexpr int kExitFailure = 2;
+constexpr std::string_view kTool = "voxsand-music";
 
-int Fail(const std::string& message) {
-  std::cerr << "voxsand-music: " << message << "\n";
-  return kExitFailure;
-}
+int Fail(const std::string& message) { return vox::tools::Fail(kTool, message); }
 
 }  // namespace
 
@@ -32,14 +31,7 @@ int main(int argc, char** argv) {
   CLI::App app{"voxsand-music: synthesises the game's background music loop into a WAV file."};
   std::string outPath;
   app.add_option("--out", outPath, "The WAV file to write")->required()->type_name("FILE");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Fail(std::string(error.what()) + " (see voxsand-music --help)");
-  }
+  if (const std::optional<int> exit = vox::tools::ParseCommandLine(app, argc, argv, kTool)) return *exit;
 
   const std::string bytes = vox::EncodeWav(vox::ComposeMusic(), vox::kMusicSampleRate);
   const std::filesystem::path path(outPath);
