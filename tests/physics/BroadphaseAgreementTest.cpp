@@ -105,15 +105,23 @@ TEST_P(RandomField, OverlapsAgreeWithTestingEveryCollider) {
     if (i % 7 == 1) centre = glm::floor(centre) + glm::vec3(0.5f);
     SCOPED_TRACE(testing::Message() << "query " << i);
     std::vector<Collider*> sphereExpected;
+    std::vector<Collider*> movingExpected;
     std::vector<Collider*> boxExpected;
     for (Collider* c : colliders) {
-      if (SphereOverlaps(c->Shape(), glm::dvec3(centre), radius)) sphereExpected.push_back(c);
+      if (SphereOverlaps(c->Shape(), glm::dvec3(centre), radius)) {
+        sphereExpected.push_back(c);
+        if (!c->IsStatic()) movingExpected.push_back(c);
+      }
       if (BoxOverlaps(c->Shape(), glm::dvec3(centre - half), glm::dvec3(centre + half))) boxExpected.push_back(c);
     }
     auto sphere = t.World().OverlapSphere(centre, radius);
+    auto moving = t.World().OverlapSphereMoving(centre, radius);
     auto box = t.World().OverlapBox(centre, half);
-    for (auto* list : {&sphereExpected, &boxExpected, &sphere, &box}) std::sort(list->begin(), list->end());
+    for (auto* list : {&sphereExpected, &movingExpected, &boxExpected, &sphere, &moving, &box}) {
+      std::sort(list->begin(), list->end());
+    }
     EXPECT_EQ(sphere, sphereExpected);
+    EXPECT_EQ(moving, movingExpected);
     EXPECT_EQ(box, boxExpected);
     EXPECT_EQ(t.World().CheckBox(centre, half), !boxExpected.empty());
   }

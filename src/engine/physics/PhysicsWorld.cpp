@@ -419,6 +419,25 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
   return found;
 }
 
+std::vector<Collider*> PhysicsWorld::OverlapSphereMoving(glm::vec3 centre, float radius, uint32_t layerMask,
+                                                         Triggers triggers) const {
+  stats_ = QueryStats{};
+  std::vector<Collider*> found;
+  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
+  const glm::dvec3 c(centre);
+  const double r = radius;
+  const bool includeTriggers = triggers == Triggers::Include;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    Collider* collider = list_[i];
+    if (collider->static_) continue;
+    const WorldShape shape = ListShape(i);
+    if (!BoundsTouch(shape, c - r, c + r)) continue;
+    ++stats_.shapesTested;
+    if (SphereOverlaps(shape, c, r) && collider->Selected(layerMask, includeTriggers)) found.push_back(collider);
+  }
+  return found;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask,
                                                 Triggers triggers) const {
   stats_ = QueryStats{};

@@ -72,6 +72,10 @@ class PhysicsWorld : public Component {
   // Colliders that reach inside the sphere, in no particular order.
   std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask = kAllLayers,
                                        Triggers triggers = Triggers::Include) const;
+  // OverlapSphere among the colliders that are not static only: the static grid (the world's
+  // thousands of voxels) is not walked, for a query that can only want moving things.
+  std::vector<Collider*> OverlapSphereMoving(glm::vec3 centre, float radius, uint32_t layerMask = kAllLayers,
+                                             Triggers triggers = Triggers::Include) const;
   // Colliders that reach inside the axis-aligned box centre +- halfExtents (a negative half extent
   // counts as its magnitude), in no particular order.
   std::vector<Collider*> OverlapBox(glm::vec3 centre, glm::vec3 halfExtents, uint32_t layerMask = kAllLayers,

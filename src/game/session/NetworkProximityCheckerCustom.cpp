@@ -30,7 +30,9 @@ bool NetworkProximityCheckerCustom::OnRebuildObservers(std::vector<NetConnection
   PhysicsWorld* world = PhysicsWorld::Find(GetScene());
   std::vector<Collider*> found;
   if (checkMethod == CheckMethod::Physics3D) {
-    if (world != nullptr) found = world->OverlapSphere(Object().transform.position, static_cast<float>(visRange));
+    // Only a client's player can observe, and no player is a static collider (the statics are the
+    // world's voxels, which belong to the server): the static grid holds no observer.
+    if (world != nullptr) found = world->OverlapSphereMoving(Object().transform.position, static_cast<float>(visRange));
   } else if (checkMethod == CheckMethod::Physics2D) {
     glm::vec3 p = Object().transform.position;
     if (world != nullptr) found = world->OverlapCircle2D({p.x, p.y}, static_cast<float>(visRange));
