@@ -391,49 +391,51 @@ bool PhysicsWorld::ForEachStatic(StaticVisit visit) const {
 }
 
 template <class Visit>
-void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
-  NextStamp();
-  if (!ForEachInGrid(min, max, visit)) return;
+void PhysicsWorld::ForEachListed(const glm::dvec3& min, const glm::dvec3& max, bool movingOnly, Visit&& visit) const {
   for (size_t i = 0; i < list_.size(); ++i) {
     Collider* collider = list_[i];
+    if (movingOnly && collider->static_) continue;
     WorldShape shape = ListShape(i);
     if (BoundsTouch(shape, min, max) && !visit(*collider, shape)) return;
   }
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const {
+  NextStamp();
+  if (!ForEachInGrid(min, max, visit)) return;
+  ForEachListed(min, max, false, visit);
 }
 
 // [SECTION] overlap queries
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask,
                                                    Triggers triggers) const {
-  stats_ = QueryStats{};
-  std::vector<Collider*> found;
-  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
-  glm::dvec3 c(centre);
-  double r = radius;
-  bool includeTriggers = triggers == Triggers::Include;
-  ForEachNear(c - r, c + r, [&](Collider& collider, const WorldShape& shape) {
-    ++stats_.shapesTested;
-    if (SphereOverlaps(shape, c, r) && collider.Selected(layerMask, includeTriggers)) found.push_back(&collider);
-    return true;
-  });
-  return found;
+  return SphereQuery(centre, radius, layerMask, triggers, false);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphereMoving(glm::vec3 centre, float radius, uint32_t layerMask,
                                                          Triggers triggers) const {
+  return SphereQuery(centre, radius, layerMask, triggers, true);
+}
+
+std::vector<Collider*> PhysicsWorld::SphereQuery(glm::vec3 centre, float radius, uint32_t layerMask, Triggers triggers,
+                                                 bool movingOnly) const {
   stats_ = QueryStats{};
   std::vector<Collider*> found;
   if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return found;
   const glm::dvec3 c(centre);
   const double r = radius;
   const bool includeTriggers = triggers == Triggers::Include;
-  for (size_t i = 0; i < list_.size(); ++i) {
-    Collider* collider = list_[i];
-    if (collider->static_) continue;
-    const WorldShape shape = ListShape(i);
-    if (!BoundsTouch(shape, c - r, c + r)) continue;
+  auto keep = [&](Collider& collider, const WorldShape& shape) {
     ++stats_.shapesTested;
-    if (SphereOverlaps(shape, c, r) && collider->Selected(layerMask, includeTriggers)) found.push_back(collider);
+    if (SphereOverlaps(shape, c, r) && collider.Selected(layerMask, includeTriggers)) found.push_back(&collider);
+    return true;
+  };
+  if (movingOnly) {
+    ForEachListed(c - r, c + r, true, keep);
+  } else {
+    ForEachNear(c - r, c + r, keep);
   }
   return found;
 }

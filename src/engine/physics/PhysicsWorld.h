@@ -227,6 +227,13 @@ class PhysicsWorld : public Component {
   bool ForEachStatic(StaticVisit visit) const;
   template <class Visit>
   void ForEachNear(const glm::dvec3& min, const glm::dvec3& max, Visit&& visit) const;
+  // ForEachNear's other part: the colliders kept in the list (every moving one, and the statics
+  // the grid does not hold), or only the moving ones.
+  template <class Visit>
+  void ForEachListed(const glm::dvec3& min, const glm::dvec3& max, bool movingOnly, Visit&& visit) const;
+  // OverlapSphere, or OverlapSphereMoving when movingOnly.
+  std::vector<Collider*> SphereQuery(glm::vec3 centre, float radius, uint32_t layerMask, Triggers triggers,
+                                     bool movingOnly) const;
   template <class Visit>
   bool VisitCell(Cell cell, Visit& visit) const;
   // A hit with its distance before rounding to float, so ties sort the same way as they compare.

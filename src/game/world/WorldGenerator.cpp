@@ -173,40 +173,40 @@ void WorldGenerator::UpdateChunks() {
   TrimHeightMemo();
 }
 
-void WorldGenerator::AddToSquare(const PlayerSquare& square) {
+template <class Fn>
+void WorldGenerator::ForEachKeyOf(const PlayerSquare& square, Fn&& fn) const {
   const int32_t s = chunkSettings.sizeXZ;
   const int32_t r = viewRangeInChunks / 2;
   for (int32_t i = -r; i <= r; ++i) {
-    for (int32_t j = -r; j <= r; ++j) {
-      ChunkKey key{square.cx + i * s, square.cz + j * s};
-      Chunk* chunk = registry_->ChunkAt(key);
-      if (chunk == nullptr) {
-        GameObject& chunkObject = GetScene().CreateObject("Chunk");
-        chunkObject.transform.position = glm::vec3(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
-        chunk = &chunkObject.AddComponent<Chunk>();
-        chunk->settings = chunkSettings;
-        chunk->Attach(*this);
-      }
-      if (square.identity != nullptr) chunk->players.push_back(square.identity);
-      chunk->QueueStep();
-    }
+    for (int32_t j = -r; j <= r; ++j) fn(ChunkKey{square.cx + i * s, square.cz + j * s});
   }
+}
+
+void WorldGenerator::AddToSquare(const PlayerSquare& square) {
+  ForEachKeyOf(square, [&](const ChunkKey& key) {
+    Chunk* chunk = registry_->ChunkAt(key);
+    if (chunk == nullptr) {
+      GameObject& chunkObject = GetScene().CreateObject("Chunk");
+      chunkObject.transform.position = glm::vec3(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
+      chunk = &chunkObject.AddComponent<Chunk>();
+      chunk->settings = chunkSettings;
+      chunk->Attach(*this);
+    }
+    if (square.identity != nullptr) chunk->players.push_back(square.identity);
+    chunk->QueueStep();
+  });
 }
 
 void WorldGenerator::RemoveFromSquare(const PlayerSquare& square) {
   if (square.identity == nullptr) return;
-  const int32_t s = chunkSettings.sizeXZ;
-  const int32_t r = viewRangeInChunks / 2;
-  for (int32_t i = -r; i <= r; ++i) {
-    for (int32_t j = -r; j <= r; ++j) {
-      Chunk* chunk = registry_->ChunkAt(ChunkKey{square.cx + i * s, square.cz + j * s});
-      if (chunk == nullptr) continue;
-      // The identity is only compared: its object may be gone already.
-      auto it = std::find(chunk->players.begin(), chunk->players.end(), square.identity);
-      if (it != chunk->players.end()) chunk->players.erase(it);
-      chunk->QueueStep();
-    }
-  }
+  ForEachKeyOf(square, [&](const ChunkKey& key) {
+    Chunk* chunk = registry_->ChunkAt(key);
+    if (chunk == nullptr) return;
+    // The identity is only compared: its object may be gone already.
+    auto it = std::find(chunk->players.begin(), chunk->players.end(), square.identity);
+    if (it != chunk->players.end()) chunk->players.erase(it);
+    chunk->QueueStep();
+  });
 }
 
 void WorldGenerator::TrimHeightMemo() {

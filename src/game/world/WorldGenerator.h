@@ -115,6 +115,9 @@ class WorldGenerator : public Component {
     int32_t cz;
     bool operator==(const PlayerSquare&) const = default;
   };
+  // Calls fn(key) for each chunk position of the square.
+  template <class Fn>
+  void ForEachKeyOf(const PlayerSquare& square, Fn&& fn) const;
   void AddToSquare(const PlayerSquare& square);
   void RemoveFromSquare(const PlayerSquare& square);
 
