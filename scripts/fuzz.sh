@@ -8,15 +8,22 @@
 # A finding (crash, leak, hang, sanitizer report) is written to build/fuzz/findings/NAME/ and the
 # script exits non-zero once every target has run.
 #
-#   scripts/fuzz.sh [--keep] [SECONDS]
+# With --parallel every target runs at the same time, one process each (one core each), so a long
+# run of SECONDS takes SECONDS in all rather than SECONDS per target.
+#
+#   scripts/fuzz.sh [--keep] [--parallel] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 keep=false
-if [ "${1:-}" = "--keep" ]; then
-  keep=true
-  shift
-fi
+parallel=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keep) keep=true; shift ;;
+    --parallel) parallel=true; shift ;;
+    *) break ;;
+  esac
+done
 seconds=${1:-60}
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 targets=(net_messages character_file world_file authored_json bridge_calls)
@@ -41,26 +48,54 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
 
-failed=()
-for name in "${targets[@]}"; do
-  corpus="$tree/corpus/$name"
-  findings="$tree/findings/$name"
+# Runs one target; its output goes to its findings folder, and its status is the fuzzer's.
+run_target() {
+  local name=$1
+  local corpus="$tree/corpus/$name"
+  local findings="$tree/findings/$name"
   mkdir -p "$corpus" "$findings"
   for seed in fuzz/corpus/"$name"/*; do
     [ -e "$corpus/${seed##*/}" ] || cp "$seed" "$corpus"/
   done
+  "$tree/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" >"$findings/log.txt" 2>&1
+}
+
+# Reports one finished target and merges its new inputs when asked to.
+report_target() {
+  local name=$1 status=$2
+  local findings="$tree/findings/$name"
   echo "== $name: ${seconds}s"
-  if ! "$tree/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$corpus" >"$findings/log.txt" 2>&1; then
+  if [ "$status" -ne 0 ]; then
     echo "fuzz: $name found a failing input; see $findings/log.txt:" >&2
     ls "$findings" >&2
     failed+=("$name")
   fi
   grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$findings/log.txt" || true
   if $keep; then
-    "$tree/fuzz/${name}_fuzz" -merge=1 fuzz/corpus/"$name" "$corpus" >>"$findings/log.txt" 2>&1
+    "$tree/fuzz/${name}_fuzz" -merge=1 fuzz/corpus/"$name" "$tree/corpus/$name" >>"$findings/log.txt" 2>&1
   fi
-done
+}
+
+failed=()
+if $parallel; then
+  declare -A pids
+  for name in "${targets[@]}"; do
+    run_target "$name" &
+    pids[$name]=$!
+  done
+  for name in "${targets[@]}"; do
+    status=0
+    wait "${pids[$name]}" || status=$?
+    report_target "$name" "$status"
+  done
+else
+  for name in "${targets[@]}"; do
+    status=0
+    run_target "$name" || status=$?
+    report_target "$name" "$status"
+  done
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: findings in: ${failed[*]}" >&2
