@@ -171,6 +171,23 @@ TEST_F(RebuildScheduleTest, TenThousandObjectsWithNothingDueCostNothing) {
   EXPECT_EQ(replication_.Work().queueEntriesTaken - second.queueEntriesTaken, 5000u);
 }
 
+TEST_F(RebuildScheduleTest, ALateFramesRebuildsComeDueApartAgainOneIntervalOn) {
+  std::vector<CountingInterest*> interests;
+  for (int i = 0; i < 6400; ++i) interests.push_back(&SpawnCounted(1.0f));
+  RunFrames(0.0, 1.0);
+  // One frame stands for a quarter of a second: it takes that quarter's rebuilds at once.
+  uint64_t before = replication_.Work().rebuilds;
+  replication_.Update(1.25);
+  EXPECT_GT(replication_.Work().rebuilds - before, 1200u);
+  // One interval on they are due at their own times again, not all in one frame.
+  RunFrames(1.25, 2.25);
+  std::vector<uint64_t> perFrame = RunFrames(2.25, 3.25);
+  EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 2u * 6400u / perFrame.size());
+  // Still once per interval each: at spawn, then at its time in each of the three intervals and,
+  // for a quarter of them, in the fourth, which has begun.
+  EXPECT_TRUE(std::all_of(interests.begin(), interests.end(), [](auto* i) { return i->rebuilds == 4 || i->rebuilds == 5; }));
+}
+
 TEST_F(RebuildScheduleTest, AnIntervalOfWholeFramesKeepsItsFrameCountWithASummedClock) {
   // A server's clock is a sum of frame times, so the frame one interval on lands on the due time
   // only up to rounding: it still takes it, every 50 frames of 0.02 s, never 51.

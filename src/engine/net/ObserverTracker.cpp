@@ -70,10 +70,12 @@ double ObserverTracker::RebuildPhase(uint32_t netId) {
   return static_cast<double>(mixed) / 4294967296.0;
 }
 
-void ObserverTracker::Schedule(NetworkIdentity& identity, double due) {
-  identity.nextRebuildTick = RebuildSchedule::DueTick(due);
+void ObserverTracker::Schedule(NetworkIdentity& identity, double due) { ScheduleAt(identity, RebuildSchedule::DueTick(due)); }
+
+void ObserverTracker::ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tick due) {
+  identity.nextRebuildTick = due;
   identity.rebuildScheduled = true;
-  rebuilds_.Push({identity.nextRebuildTick, identity.netId});
+  rebuilds_.Push({due, identity.netId});
 }
 
 void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, double now) {
@@ -84,32 +86,45 @@ void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, 
 }
 
 void ObserverTracker::RebuildDue(double now) {
-  // Each object is rebuilt at most once per call: the next entries are queued after the loop, so
-  // an interval of 0 means once a frame, never an endless loop.
-  const SpawnedObjects& spawned = spawned_;
-  std::vector<uint32_t> rebuilt = TakeScratch(rebuiltScratch_);
-  RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
+  // Each object is next due one interval after the time it was due, not after the frame that
+  // took it: a late frame takes the rebuilds of the frames it stood for, and at a fixed rate they
+  // come due apart again one interval on. Timed from the frame, they would stay together for good,
+  // and each late frame would add to a crowd of rebuilds that makes its own frame late.
+  // The entries taken come in schedule order and move on by the same interval, so they join the
+  // end of their interval's run in order (RebuildSchedule).
+  std::vector<NetworkIdentity*> late = TakeScratch(lateScratch_);
+  const RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
   RebuildSchedule::Entry entry;
   while (rebuilds_.PopDue(nowTick, entry)) {
     ++work_.queueEntriesTaken;
     // An entry counts only while it is its object's current one: not destroyed, not replaced.
-    NetworkIdentity* identity = spawned.Find(entry.netId);
+    NetworkIdentity* identity = spawned_.Find(entry.netId);
     if (identity == nullptr || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) continue;
     identity->rebuildScheduled = false;  // a twin entry is stale now
     Rebuild(*identity, false);
-    rebuilt.push_back(entry.netId);
-  }
-  // In net id order, as the schedule orders objects due together: the entries of one interval
-  // then join the end of its run in order (RebuildSchedule).
-  if (!std::is_sorted(rebuilt.begin(), rebuilt.end())) std::sort(rebuilt.begin(), rebuilt.end());
-  for (uint32_t netId : rebuilt) {
-    NetworkIdentity* identity = spawned.Find(netId);  // a rebuild's spawn callback may have destroyed it
-    if (identity == nullptr) continue;
+    // A callback of the rebuild may have destroyed the object: it is no longer the server's then,
+    // and its memory lasts until the scene frees destroyed objects at the end of the frame.
+    if (!identity->isServer) continue;
     NetworkInterest* interest = identity->Interest();
-    if (interest == nullptr) continue;
+    std::optional<double> interval = interest != nullptr ? RebuildInterval(*interest) : std::nullopt;
+    if (!interval) continue;
+    const RebuildSchedule::Tick next = entry.due + RebuildSchedule::TicksOf(*interval);
+    if (RebuildSchedule::Before(nowTick, next)) {
+      ScheduleAt(*identity, next);
+    } else {
+      late.push_back(identity);  // still due (an interval under a frame, or a server far behind)
+    }
+  }
+  // Those are due again one interval after now, which an object reaches at most once per call: an
+  // interval of 0 means once a frame, never an endless loop. In net id order, as the schedule
+  // orders objects due together.
+  std::sort(late.begin(), late.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId < b->netId; });
+  for (NetworkIdentity* identity : late) {
+    NetworkInterest* interest = identity->Interest();
+    if (!identity->isServer || interest == nullptr) continue;  // destroyed by a later rebuild's callback
     if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
   }
-  rebuiltScratch_ = std::move(rebuilt);
+  lateScratch_ = std::move(late);
 }
 
 void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {

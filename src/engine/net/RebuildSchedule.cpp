@@ -1,5 +1,6 @@
 #include "engine/net/RebuildSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vox {
@@ -14,6 +15,10 @@ RebuildSchedule::Tick Wrap(double ticks) {
 }  // namespace
 
 RebuildSchedule::Tick RebuildSchedule::TickAt(double seconds) { return Wrap(std::floor(seconds * kTicksPerSecond)); }
+
+RebuildSchedule::Tick RebuildSchedule::TicksOf(double seconds) {
+  return static_cast<Tick>(std::lround(std::clamp(seconds, 0.0, kMaxIntervalSeconds) * kTicksPerSecond));
+}
 
 void RebuildSchedule::Push(Entry entry) {
   std::deque<Entry>* best = nullptr;
