@@ -64,6 +64,8 @@ class ObserverTracker {
   const WorkCounters& Work() const { return work_; }
   // Where in its first interval an object's first periodic rebuild falls, in [0, 1).
   static double RebuildPhase(uint32_t netId);
+  // The same for a rebuild group (NetworkInterest::RebuildGroup).
+  static double GroupPhase(uint32_t group);
 
  private:
   void ShowTo(NetworkIdentity& identity, NetConnection& connection);

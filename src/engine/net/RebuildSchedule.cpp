@@ -20,6 +20,16 @@ RebuildSchedule::Tick RebuildSchedule::TicksOf(double seconds) {
   return static_cast<Tick>(std::lround(std::clamp(seconds, 0.0, kMaxIntervalSeconds) * kTicksPerSecond));
 }
 
+RebuildSchedule::Tick RebuildSchedule::FirstDueAtPhase(double now, double interval, double phase) {
+  const Tick period = TicksOf(interval);
+  const Tick nowTick = TickAt(now);
+  if (period == 0) return nowTick - 1;
+  const Tick offset = static_cast<Tick>(std::clamp(phase, 0.0, 1.0) * period) % period;
+  // The next tick after now that is `offset` past a multiple of the period, kept as the tick before.
+  const Tick sincePhase = static_cast<Tick>(nowTick - offset) % period;
+  return nowTick - sincePhase + period - 1;
+}
+
 void RebuildSchedule::Push(Entry entry) {
   std::deque<Entry>* best = nullptr;
   std::deque<Entry>* empty = nullptr;

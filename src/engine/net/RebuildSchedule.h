@@ -45,6 +45,11 @@ class RebuildSchedule {
   static Tick DueTick(double seconds) { return TickAt(seconds) - 1; }
   // A length of time in whole ticks, to the nearest (at most kMaxIntervalSeconds).
   static Tick TicksOf(double seconds);
+  // The due tick of the first time after `now` that lies at `phase` (in [0, 1)) of an interval
+  // counted from tick 0: objects given the same phase and interval come due on the same ticks
+  // whenever they were scheduled. (Counted within the clock's wrap, which an interval of a whole
+  // number of seconds divides.) An interval under one tick is due at once.
+  static Tick FirstDueAtPhase(double now, double interval, double phase);
   // Whether tick a comes before tick b, across the wrap.
   static bool Before(Tick a, Tick b) { return static_cast<int32_t>(a - b) < 0; }
 
