@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -22,11 +23,35 @@ constexpr std::chrono::milliseconds kSaveBudget{4};
 CharacterSaves::CharacterSaves(Component& owner, const ServerReplication& objects, Characters& store)
     : owner_(owner), objects_(objects), store_(store) {}
 
+CharacterSaves::~CharacterSaves() { FinishWrites(); }
+
 void CharacterSaves::Save(const Player& player) {
   const auto start = std::chrono::steady_clock::now();
-  const bool saved = store_.Save(player);
-  if (saved) spdlog::info("saved:{}", player.Object().name);
-  if (onSaved) onSaved(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), saved);
+  if (const std::optional<uint64_t> ticket = store_.Save(player)) {
+    awaited_[player.Object().name.str()] = *ticket;
+  } else if (onSaved) {
+    onSaved(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), false);
+  }
+}
+
+void CharacterSaves::ReportFinished() {
+  if (store_.Outstanding() == 0) return;
+  for (const CharacterWriter::Outcome& outcome : store_.TakeFinished()) {
+    auto it = awaited_.find(outcome.name);
+    if (it == awaited_.end()) continue;  // a new character's file, or a save reported already
+    const bool newest = outcome.ticket >= it->second;
+    // A failed write of older bytes is a failed save too; the newest bytes still follow it.
+    if (!outcome.written || newest) {
+      if (outcome.written) spdlog::info("saved:{}", outcome.name);
+      if (onSaved) onSaved(outcome.seconds, outcome.written);
+    }
+    if (newest) awaited_.erase(it);
+  }
+}
+
+void CharacterSaves::FinishWrites() {
+  store_.Flush();
+  ReportFinished();
 }
 
 std::vector<uint32_t> CharacterSaves::PlayerNetIds() const {
