@@ -16,7 +16,8 @@
 namespace vox {
 
 namespace {
-// Disk time the periodic save may take from one server frame (a frame is 20 ms).
+// Main-loop time the periodic save may take from one server frame (a frame is 20 ms): the
+// encoding of the records; the disk work is the writer thread's.
 constexpr std::chrono::milliseconds kSaveBudget{4};
 }  // namespace
 
@@ -69,8 +70,8 @@ void CharacterSaves::SavePlayer(uint32_t netId) {
 }
 
 void CharacterSaves::SaveEveryoneOverFrames() {
-  // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
-  // in one frame would stall the server for many frames.
+  // Each save reads a player's state and encodes it on the main loop: for hundreds of players
+  // that is milliseconds, so a round is spread over frames.
   bool running = !pending_.empty();
   pending_ = PlayerNetIds();
   if (running) return;  // the task of the last round goes on with the fresh list
