@@ -198,6 +198,10 @@ TEST(XmlText, DocumentFaultsAndWhereTheyAre) {
       {"<a>\xEF\xBF\xBF</a>", 3},          // U+FFFF
       {"<a><!-- \x01 --></a>", 8},         // control characters are refused inside comments too
       {"<a>ok</a>\x7F\x1F", 10},
+      // A section opener in an attribute value opens nothing: what follows is still checked.
+      {"<a b=\"<![CDATA[\">&#6;</a>", 6},
+      {"<a b='x'>&#6;<![CDATA[ ]]></a>", 9},
+      {"<a b='-->' c=\"'\">&#x1;</a>", 17},
   };
   for (const Case& c : cases) {
     const auto fault = FindXmlTextFault(c.document);

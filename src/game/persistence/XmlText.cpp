@@ -240,14 +240,29 @@ std::optional<XmlTextFault> FindXmlTextFault(std::string_view document) {
     const size_t found = document.find(terminator, from);
     return found == std::string_view::npos ? document.size() : found + terminator.size();
   };
+  // Inside a tag (from its '<' to its '>'), and there inside a quoted attribute value: a '<' there
+  // opens nothing, and XML forbids it, though a lenient parser takes it as text.
+  bool inTag = false;
+  char quote = 0;
   for (size_t i = 0; i < document.size();) {
     const char c = document[i];
+    if (inTag) {
+      if (quote == 0 && (c == '"' || c == '\'')) {
+        quote = c;
+      } else if (c == quote) {
+        quote = 0;
+      } else if (quote == 0 && c == '>') {
+        inTag = false;
+      } else if (quote != 0 && c == '<') {
+        return XmlTextFault{i, "'<' stands in an attribute value"};
+      }
+    }
     // Most bytes are plain ASCII text or markup.
     if ((c >= 0x20 && c < 0x7F && c != '<' && c != '&') || c == '\n' || c == '\t' || c == '\r') {
       ++i;
       continue;
     }
-    if (i >= sectionEnd && c == '<') {
+    if (!inTag && i >= sectionEnd && c == '<') {
       const std::string_view rest = document.substr(i);
       if (rest.starts_with("<!--")) {
         sectionEnd = endOf(i + 4, "-->");
@@ -255,6 +270,8 @@ std::optional<XmlTextFault> FindXmlTextFault(std::string_view document) {
         sectionEnd = endOf(i + 9, "]]>");
       } else if (rest.starts_with("<?")) {
         sectionEnd = endOf(i + 2, "?>");
+      } else {
+        inTag = true;
       }
     } else if (i >= sectionEnd && c == '&') {
       const auto reference = ReadReference(document, i);

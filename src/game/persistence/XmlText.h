@@ -51,7 +51,7 @@ bool AppendEscapedText(std::string& out, std::string_view text);
 // Checks what a non-validating parser lets through but XML 1.0 forbids, over a whole document:
 // bytes that are not UTF-8, characters XML does not allow (raw or as "&#...;"), and '&' that does
 // not start one of the five predefined entities or a character reference (outside comments, CDATA
-// sections and processing instructions). Returns the offset of the first fault and a description,
+// sections and processing instructions), and '<' inside an attribute value. Returns the offset of the first fault and a description,
 // or nullopt for a clean document.
 struct XmlTextFault {
   size_t offset = 0;
