@@ -11,6 +11,9 @@
 
 namespace vox {
 
+// A voxel's object block holds its identity: keep it at the size its fields are packed for.
+static_assert(sizeof(NetworkIdentity) <= 64, "NetworkIdentity grew: see the field order in NetworkIdentity.h");
+
 uint32_t NetworkIdentity::AssetId() const { return Object().assetId; }
 
 NetworkInterest* NetworkIdentity::Interest() const {
