@@ -1,5 +1,7 @@
 #include "engine/net/NetworkBehaviour.h"
 
+#include <cstdint>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Fnv1a.h"
@@ -13,8 +15,16 @@
 namespace vox {
 
 NetworkIdentity* NetworkBehaviour::Identity() const {
-  if (identity_ == nullptr) identity_ = Object().GetComponent<NetworkIdentity>();
-  return identity_;
+  const ComponentRange components = Object().Components();
+  if (identitySlot_ != 0) return static_cast<NetworkIdentity*>(components[identitySlot_ - 1]);
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (auto* identity = dynamic_cast<NetworkIdentity*>(components[i])) {
+      // Past the byte's range the identity is searched for each time.
+      if (i < UINT8_MAX) identitySlot_ = static_cast<uint8_t>(i + 1);
+      return identity;
+    }
+  }
+  return nullptr;
 }
 
 uint32_t NetworkBehaviour::NetId() const { return Identity() != nullptr ? Identity()->netId : 0; }

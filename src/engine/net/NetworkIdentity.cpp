@@ -1,6 +1,7 @@
 #include "engine/net/NetworkIdentity.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -38,12 +39,14 @@ std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
     behavioursKnown_ = true;
     std::vector<NetworkBehaviour*> found;
-    for (Component* component : Object().Components()) {
+    const ComponentRange components = Object().Components();
+    const auto self = static_cast<size_t>(std::distance(components.begin(), std::find(components.begin(), components.end(), this)));
+    for (Component* component : components) {
       auto* behaviour = dynamic_cast<NetworkBehaviour*>(component);
       if (behaviour == nullptr) continue;
       // It would look for its object's identity at its first use; an object has one, so the
       // answer is known here.
-      if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
+      if (behaviour->identitySlot_ == 0 && self < UINT8_MAX) behaviour->identitySlot_ = static_cast<uint8_t>(self + 1);
       found.push_back(behaviour);
     }
     // An 8-bit count: objects carry a handful of behaviours (and a state update names 32 at most).

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 
 namespace vox {
 
