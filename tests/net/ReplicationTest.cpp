@@ -125,7 +125,7 @@ class RangeInterest : public NetworkRangeInterest {
  public:
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool) override {
     auto* identity = Object().GetComponent<NetworkIdentity>();
-    for (NetworkIdentity* other : identity->server->Spawned()) {
+    for (NetworkIdentity* other : identity->Server()->Spawned()) {
       if (other->connectionToClient == nullptr) continue;
       if (glm::distance(other->Object().transform.position, Object().transform.position) < visRange) {
         observers.push_back(other->connectionToClient);

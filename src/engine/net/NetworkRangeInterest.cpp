@@ -11,8 +11,8 @@ namespace vox {
 bool NetworkRangeInterest::OnCheckObserver(NetConnection& connection) {
   if (forceHidden) return false;
   auto* identity = Object().GetComponent<NetworkIdentity>();
-  if (identity == nullptr || identity->server == nullptr) return false;
-  for (GameObject* player : identity->server->PlayerObjects(connection)) {
+  if (identity == nullptr || identity->Server() == nullptr) return false;
+  for (GameObject* player : identity->Server()->PlayerObjects(connection)) {
     float distance = glm::distance(player->transform.position, Object().transform.position);
     if (distance < static_cast<float>(visRange)) return true;
   }
