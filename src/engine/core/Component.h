@@ -86,8 +86,8 @@ class Component {
 
   // Three bytes after the table pointer: a derived class's fields start right after them (in the
   // base's tail padding), and a voxel's components are packed for that. The object is not kept as
-  // a pointer, which would cost eight bytes in each of the tens of thousands of voxel components:
-  // a component in its object's block is found at a fixed distance before it, and a component on
+  // a pointer, a field that every one of tens of thousands of voxel components would carry: a
+  // component in its object's block is found at a fixed distance before it, and a component on
   // the heap has the object's address in its block's header (GameObject::AddComponent).
   bool enabled_ : 1 = true;
   bool started_ : 1 = false;

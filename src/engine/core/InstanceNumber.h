@@ -1,7 +1,7 @@
 #pragma once
 // A small number for a live instance of a class, unique among the live instances of that class in
 // the process, so that tens of thousands of objects can name one of a few instances in a 12-bit
-// field where a pointer would cost eight bytes each. An instance holds its InstanceNumber as a
+// field rather than a pointer. An instance holds its InstanceNumber as a
 // member: the number is taken when the member is made and given back when it goes, and Find turns
 // a number back into the instance. Numbers run from 1 (0 names none) and are reused.
 //

@@ -93,9 +93,9 @@ class NetworkBehaviour : public Component {
   std::unique_ptr<ListSet> lists_;
   uint32_t dirtyBits_ = 0;
   // The identity's place in the object's component list plus one, 0 until Identity() found it
-  // (components are only ever appended, so the place holds): a byte where a pointer would cost
-  // eight in each of tens of thousands of voxels. Last, so that a derived component's first
-  // small fields fill the space after it.
+  // (components are only ever appended, so the place holds): a byte, not a pointer, in each of
+  // tens of thousands of voxels. Last, so that a derived component's first small fields fill the
+  // space after it.
   mutable uint8_t identitySlot_ = 0;
 };
 
