@@ -1,12 +1,15 @@
 // Throughput of the character file: in memory (Write, Read) and through the Database on real files
-// (save with fsync of file and folder and the rename, then load), for a character of 30 inventory,
-// 8 equipment and 4 crafting slots, with the files in a fresh folder (TemporaryDataDir.h).
+// (save with fsync of file and folder and the rename, then load; and the main loop's part of a save
+// queued with the writer thread), for a character of 30 inventory, 8 equipment and 4 crafting
+// slots, with the files in a fresh folder (TemporaryDataDir.h).
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "game/persistence/CharacterFile.h"
+#include "game/persistence/CharacterWriter.h"
 #include "game/persistence/Database.h"
 #include "persistence/TemporaryDataDir.h"
 
@@ -79,6 +82,28 @@ void BM_CharacterSave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterSave)->UseRealTime();
+
+// What a save costs the server's main loop: the record encoded and its bytes queued with a
+// CharacterWriter, whose thread does the disk work of BM_CharacterSave meanwhile. 100 characters
+// in turn, as a periodic save of 100 players; the last writes are waited for outside the timing.
+void BM_CharacterSaveQueued(benchmark::State& state) {
+  const bench::TemporaryDataDir dataDir;
+  const Database database(dataDir.Path());
+  CharacterWriter writer([&database](const std::string& name, std::string_view bytes) {
+    database.WriteCharacterFile(name, bytes);
+  });
+  const CharacterRecord record = TypicalCharacter();
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) names.push_back("Walker" + std::to_string(i));
+  size_t next = 0;
+  for (auto _ : state) {
+    writer.Write(names[next], CharacterFile::Write(record));
+    next = (next + 1) % names.size();
+  }
+  writer.Flush();  // after the loop: not timed
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterSaveQueued)->UseRealTime();
 
 }  // namespace
 }  // namespace vox

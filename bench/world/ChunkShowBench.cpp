@@ -106,7 +106,7 @@ void BM_ShowChunk(benchmark::State& state) {
       state.PauseTiming();
       voxels += WorldRegistry::Of(bench.scene).voxels.size();
       bench.manager->ServerObjects().Reset();
-      for (auto& [key, chunk] : WorldRegistry::Of(bench.scene).chunks) bench.scene.Destroy(chunk->Object());
+      for (auto& [key, chunk] : WorldRegistry::Of(bench.scene).Chunks()) bench.scene.Destroy(chunk->Object());
       bench.scene.RunFrame(0.0);
       state.ResumeTiming();
     }

@@ -155,8 +155,15 @@ TEST_F(Metrics, AScrapeShowsTheBotThatLogsInAndPassesPromtool) {
             0)
       << during;
   ASSERT_EQ(bot.Wait(20s), 0) << bot.Stderr();
-  // Leaving saves the character: one player save with its duration.
-  const std::string after = ScrapeUntil(metricsPort, "voxsand_players", 0, 10s);
+  // Leaving saves the character: one player save with its duration, counted once its file is
+  // written, off the main loop.
+  const std::string after = ScrapeUntil(
+      metricsPort,
+      [](const std::string& text) {
+        return Sample(text, "voxsand_players") == 0 &&
+               Sample(text, R"(voxsand_save_seconds_count{kind="player"})").value_or(0) >= 1;
+      },
+      10s);
   EXPECT_EQ(Sample(after, "voxsand_players"), 0) << after;
   EXPECT_GE(Sample(after, R"(voxsand_save_seconds_count{kind="player"})").value_or(0), 1) << after;
   // The walk is a stream of move commands, each of the bot's own player: all accepted.

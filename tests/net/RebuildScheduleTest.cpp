@@ -2,6 +2,7 @@
 // work in proportion to the rebuilds due. A server replication without sockets: nobody connects,
 // the interest component only counts.
 #include <algorithm>
+#include <set>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -81,19 +82,22 @@ TEST(RebuildSchedule, EntriesComeOutInOrderHoweverTheyArrive) {
 class CountingInterest : public NetworkRangeInterest {
  public:
   int rebuilds = 0;
+  uint32_t group = 0;
   bool OnRebuildObservers(std::vector<NetConnection*>&, bool) override {
     ++rebuilds;
     return true;
   }
+  uint32_t RebuildGroup() const override { return group; }
 };
 
 class RebuildScheduleTest : public ::testing::Test {
  protected:
-  CountingInterest& SpawnCounted(float interval) {
+  CountingInterest& SpawnCounted(float interval, uint32_t group = 0) {
     GameObject& object = scene_.CreateObject("Counted");
     object.AddComponent<NetworkIdentity>();
     auto& interest = object.AddComponent<CountingInterest>();
     interest.visUpdateInterval = interval;
+    interest.group = group;
     replication_.Spawn(object);
     return interest;
   }
@@ -169,6 +173,54 @@ TEST_F(RebuildScheduleTest, TenThousandObjectsWithNothingDueCostNothing) {
   ServerReplication::WorkCounters second = replication_.Work();
   RunFrames(2.0, 3.0);
   EXPECT_EQ(replication_.Work().queueEntriesTaken - second.queueEntriesTaken, 5000u);
+}
+
+TEST_F(RebuildScheduleTest, ALateFramesRebuildsComeDueApartAgainOneIntervalOn) {
+  std::vector<CountingInterest*> interests;
+  for (int i = 0; i < 6400; ++i) interests.push_back(&SpawnCounted(1.0f));
+  RunFrames(0.0, 1.0);
+  // One frame stands for a quarter of a second: it takes that quarter's rebuilds at once.
+  uint64_t before = replication_.Work().rebuilds;
+  replication_.Update(1.25);
+  EXPECT_GT(replication_.Work().rebuilds - before, 1200u);
+  // One interval on they are due at their own times again, not all in one frame.
+  RunFrames(1.25, 2.25);
+  std::vector<uint64_t> perFrame = RunFrames(2.25, 3.25);
+  EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 2u * 6400u / perFrame.size());
+  // Still once per interval each: at spawn, then at its time in each of the three intervals and,
+  // for a quarter of them, in the fourth, which has begun.
+  EXPECT_TRUE(std::all_of(interests.begin(), interests.end(), [](auto* i) { return i->rebuilds == 4 || i->rebuilds == 5; }));
+}
+
+TEST_F(RebuildScheduleTest, AGroupComesDueInOneFrameWhenItsMembersWereSpawnedApart) {
+  // Three groups of 40, one member of each spawned every frame: each group's members come due in
+  // one frame of every interval, once each, and the groups in different frames.
+  std::vector<CountingInterest*> members[3];
+  for (int frame = 0; frame < 40; ++frame) {
+    scene_.clock.time = frame * kFrame;
+    for (uint32_t group = 0; group < 3; ++group) members[group].push_back(&SpawnCounted(1.0f, 11 + group));
+    replication_.Update(scene_.clock.time);
+  }
+  std::set<int> groupFrames[3];  // the frames of each interval in which a group came due
+  for (int frame = 40; frame < 40 + 3 * 64; ++frame) {
+    std::vector<int> before[3];
+    for (int g = 0; g < 3; ++g) {
+      for (auto* member : members[g]) before[g].push_back(member->rebuilds);
+    }
+    replication_.Update(frame * kFrame);
+    for (int g = 0; g < 3; ++g) {
+      size_t rebuilt = 0;
+      for (size_t i = 0; i < members[g].size(); ++i) rebuilt += members[g][i]->rebuilds - before[g][i];
+      ASSERT_TRUE(rebuilt == 0 || rebuilt == members[g].size()) << "group " << g << " split at frame " << frame;
+      if (rebuilt != 0) groupFrames[g].insert(frame % 64);
+    }
+  }
+  std::set<int> firstFrames;
+  for (int g = 0; g < 3; ++g) {
+    ASSERT_EQ(groupFrames[g].size(), 1u) << "group " << g << " moved";
+    firstFrames.insert(*groupFrames[g].begin());
+  }
+  EXPECT_EQ(firstFrames.size(), 3u);
 }
 
 TEST_F(RebuildScheduleTest, AnIntervalOfWholeFramesKeepsItsFrameCountWithASummedClock) {

@@ -43,6 +43,7 @@ class AdmissionTest : public SessionFixture {
     EXPECT_TRUE(PumpUntil([&] { return client.Local() != nullptr; }));
     client.session->StopClient();
     EXPECT_TRUE(PumpUntil([&] { return PlayerObject(name) == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return server_.session->PendingSaves() == 0; }));  // the file is written
     return CharacterFile::Read(Contents(CharacterFilePath(name)));
   }
 
@@ -180,6 +181,8 @@ TEST_F(AdmissionTest, AFailedSaveOnLeavingIsAnErrorNotSaved) {
   Put(CharacterFilePath("ned") / "in the way", "");
   client.session->StopClient();
   ASSERT_TRUE(PumpUntil([&] { return PlayerObject("ned") == nullptr; }));
+  // The write runs off the main loop: its failure is reported once it has ended.
+  ASSERT_TRUE(PumpUntil([&] { return server_.session->PendingSaves() == 0; }));
   EXPECT_EQ(log_.Count("saved:ned"), 0u);
   EXPECT_EQ(log_.CountStartingWith("character ned could not be saved: cannot replace "), 1u);
   EXPECT_TRUE(fs::is_directory(CharacterFilePath("ned")));
@@ -189,14 +192,17 @@ TEST_F(AdmissionTest, AFailedSaveOnLeavingIsAnErrorNotSaved) {
   ASSERT_TRUE(PumpUntil([&] { return other.Local() != nullptr; }));
   other.session->StopClient();
   ASSERT_TRUE(PumpUntil([&] { return PlayerObject("ola") == nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return server_.session->PendingSaves() == 0; }));
   EXPECT_EQ(log_.Count("saved:ola"), 1u);
 }
 
 TEST_F(AdmissionTest, ACharactersFolderThatCannotBeSearchedCostsOnlyThatLogin) {
   Peer& first = Client("olga");
   ASSERT_TRUE(PumpUntil([&] { return first.Local() != nullptr; }));
-  // A symbolic link to itself where the folder was: every look into it fails with ELOOP.
   const fs::path folder = dataDir_ / "Database" / "Characters";
+  // The new character's file is written off the main loop, soon after.
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(folder / "olga"); }));
+  // A symbolic link to itself where the folder was: every look into it fails with ELOOP.
   fs::rename(folder, dataDir_ / "Database" / "Characters.kept");
   fs::create_symlink("Characters", folder);
 

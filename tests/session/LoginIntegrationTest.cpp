@@ -99,7 +99,8 @@ TEST_F(LoginTest, NewCharacterIsCreatedOnceSavedOnLeavingAndLoadedNextTime) {
   ASSERT_TRUE(PumpUntil([&] { return client.session->ClientObjects().LocalPlayer() != nullptr; }));
   EXPECT_TRUE(log_.Has("add dave"));
   EXPECT_FALSE(InLobby("dave"));  // the lobby entry leaves once the player object is handed over
-  ASSERT_TRUE(std::filesystem::exists(dataDir_ / "Database" / "Characters" / "dave"));
+  // The file is written off the main loop, soon after.
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(dataDir_ / "Database" / "Characters" / "dave"); }));
   Player* player = PlayerObject("dave");
   ASSERT_NE(player, nullptr);
   // Created at full health with the default equipment's bonus, but the load caps the stored
@@ -110,13 +111,27 @@ TEST_F(LoginTest, NewCharacterIsCreatedOnceSavedOnLeavingAndLoadedNextTime) {
 
   client.session->StopClient();
   ASSERT_TRUE(PumpUntil([&] { return PlayerObject("dave") == nullptr; }));
-  EXPECT_TRUE(log_.Has("saved:dave"));
+  EXPECT_TRUE(PumpUntil([&] { return log_.Has("saved:dave"); }));
 
   Peer& again = Client("dave");
   ASSERT_TRUE(PumpUntil([&] { return again.session->ClientObjects().LocalPlayer() != nullptr; }));
   auto* local = again.session->ClientObjects().LocalPlayer()->Object().GetComponent<Player>();
   EXPECT_EQ(local->toolbarSelection(), 5);
   EXPECT_EQ(log_.Count("TODO verify that startpos is not inside a block or prevent from building one there"), 1u);
+}
+
+TEST_F(LoginTest, LeavingAndComingBackAtOnceGetsWhatTheCharacterLeftWith) {
+  Peer* client = &Client("kim");
+  ASSERT_TRUE(PumpUntil([&] { return client->Local() != nullptr; }));
+  for (const int selection : {6, 2}) {
+    PlayerObject("kim")->DoToolbarSelect(selection);
+    client->session->StopClient();
+    ASSERT_TRUE(PumpUntil([&] { return PlayerObject("kim") == nullptr; }));
+    // No wait for "saved:kim": the login finds the save queued or written, never the older file.
+    client = &Client("kim");
+    ASSERT_TRUE(PumpUntil([&] { return client->Local() != nullptr; }));
+    EXPECT_EQ(PlayerObject("kim")->toolbarSelection(), selection);
+  }
 }
 
 TEST_F(LoginTest, LateJoinerGetsPositionNameAndServerClock) {

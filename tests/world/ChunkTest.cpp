@@ -85,7 +85,7 @@ TEST_F(ChunkLifeTest, APlayerKeepsTheSquareAroundItAndStandsOnBuiltGround) {
   world_->viewRangeInChunks = 5;
   AddPlayer({0.0f, 23.0f, 0.0f});
   Frame();
-  EXPECT_EQ(Registry().chunks.size(), 25u);
+  EXPECT_EQ(Registry().Chunks().size(), 25u);
   ASSERT_NE(ChunkAt(0, 0), nullptr);
   EXPECT_EQ(ChunkAt(0, 0)->Object().name, "Chunk[0, 0]");
   EXPECT_EQ(ChunkAt(10, -5)->Object().name, "Chunk[10, -5]");
@@ -183,7 +183,7 @@ TEST_F(ChunkLifeTest, TwoPlayersShareChunksAndAChunkBetweenFarSquaresIsNotMade) 
   EXPECT_EQ(ChunkAt(0, 0)->players.size(), 2u);
   EXPECT_EQ(ChunkAt(50, 0)->players.size(), 1u);
   EXPECT_EQ(ChunkAt(25, 0), nullptr);
-  EXPECT_EQ(Registry().chunks.size(), 50u);
+  EXPECT_EQ(Registry().Chunks().size(), 50u);
 }
 
 // The generator keeps each chunk's players from pass to pass, touching only the squares that
@@ -194,7 +194,7 @@ TEST_F(ChunkLifeTest, EachChunkHoldsExactlyThePlayersWhoseSquareCoversItAsTheyMo
   world_->viewRangeInChunks = 3;
   std::vector<GameObject*> players = {&AddPlayer({0, 23, 0}), &AddPlayer({3, 23, 0}), &AddPlayer({40, 23, 0})};
   const auto check = [&](int step) {
-    for (const auto& [key, chunk] : Registry().chunks) {
+    for (const auto& [key, chunk] : Registry().Chunks()) {
       std::vector<NetworkIdentity*> expected;
       for (GameObject* player : players) {
         const glm::vec3 centre = RoundToChunkPosition(player->transform.position, 5);
@@ -228,7 +228,7 @@ TEST_F(ChunkLifeTest, ViewRangeOneOrZeroKeepsOnlyTheOwnChunk) {
     world_->viewRangeInChunks = range;
     AddPlayer({0.0f, 23.0f, 0.0f});
     Frame();
-    EXPECT_EQ(Registry().chunks.size(), 1u) << range;
+    EXPECT_EQ(Registry().Chunks().size(), 1u) << range;
   }
 }
 

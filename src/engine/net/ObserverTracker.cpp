@@ -1,6 +1,7 @@
 #include "engine/net/ObserverTracker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -32,10 +33,13 @@ ObserverTracker::ObserverTracker(NetworkServer& server, const SpawnedObjects& sp
 
 void ObserverTracker::OnSpawned(NetworkIdentity& identity, double now) {
   Rebuild(identity, true);
-  // The first periodic rebuild comes at a point of the first interval set by the net id, not a
-  // whole interval on, so that objects spawned together come due in different frames.
+  // The first periodic rebuild comes at a point of the first interval set by the net id (or the
+  // group), not a whole interval on, so that objects spawned together come due in different
+  // frames, and the objects of a group in the same one.
   if (NetworkInterest* interest = identity.Interest(); identity.isServer && interest != nullptr) {
-    if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval * (1.0 - RebuildPhase(identity.netId)));
+    const uint32_t group = interest->RebuildGroup();
+    const double phase = group != 0 ? GroupPhase(group) : RebuildPhase(identity.netId);
+    if (auto interval = RebuildInterval(*interest)) ScheduleAt(identity, RebuildSchedule::FirstDueAtPhase(now, *interval, phase));
   }
 }
 
@@ -66,14 +70,20 @@ double ObserverTracker::RebuildPhase(uint32_t netId) {
   // Runs of 16 consecutive net ids share a phase, so a frame's rebuilds come in runs and the spawns
   // they cause stay close to one another; the runs are spread over the interval by the
   // golden-ratio multiplier (consecutive runs land far apart).
-  uint32_t mixed = (netId >> 4) * 0x9E3779B9u;
+  return GroupPhase(netId >> 4);
+}
+
+double ObserverTracker::GroupPhase(uint32_t group) {
+  uint32_t mixed = group * 0x9E3779B9u;
   return static_cast<double>(mixed) / 4294967296.0;
 }
 
-void ObserverTracker::Schedule(NetworkIdentity& identity, double due) {
-  identity.nextRebuildTick = RebuildSchedule::DueTick(due);
+void ObserverTracker::Schedule(NetworkIdentity& identity, double due) { ScheduleAt(identity, RebuildSchedule::DueTick(due)); }
+
+void ObserverTracker::ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tick due) {
+  identity.nextRebuildTick = due;
   identity.rebuildScheduled = true;
-  rebuilds_.Push({identity.nextRebuildTick, identity.netId});
+  rebuilds_.Push({due, identity.netId});
 }
 
 void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, double now) {
@@ -84,32 +94,58 @@ void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, 
 }
 
 void ObserverTracker::RebuildDue(double now) {
-  // Each object is rebuilt at most once per call: the next entries are queued after the loop, so
-  // an interval of 0 means once a frame, never an endless loop.
-  const SpawnedObjects& spawned = spawned_;
-  std::vector<uint32_t> rebuilt = TakeScratch(rebuiltScratch_);
-  RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
-  RebuildSchedule::Entry entry;
-  while (rebuilds_.PopDue(nowTick, entry)) {
-    ++work_.queueEntriesTaken;
-    // An entry counts only while it is its object's current one: not destroyed, not replaced.
-    NetworkIdentity* identity = spawned.Find(entry.netId);
-    if (identity == nullptr || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) continue;
-    identity->rebuildScheduled = false;  // a twin entry is stale now
-    Rebuild(*identity, false);
-    rebuilt.push_back(entry.netId);
+  // Each object is next due one interval after the time it was due, not after the frame that
+  // took it: a late frame takes the rebuilds of the frames it stood for, and at a fixed rate they
+  // come due apart again one interval on. Timed from the frame, they would stay together for good,
+  // and each late frame would add to a crowd of rebuilds that makes its own frame late.
+  // The entries taken come in schedule order and move on by the same interval, so they join the
+  // end of their interval's run in order (RebuildSchedule).
+  std::vector<NetworkIdentity*> late = TakeScratch(lateScratch_);
+  const RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
+  // Entries are taken a batch at a time and their objects looked up before any is rebuilt: the
+  // lookups do not wait for one another, so their cache misses overlap.
+  constexpr size_t kBatch = 32;
+  std::array<RebuildSchedule::Entry, kBatch> entries;
+  std::array<NetworkIdentity*, kBatch> identities;
+  for (;;) {
+    size_t count = 0;
+    while (count < kBatch && rebuilds_.PopDue(nowTick, entries[count])) ++count;
+    if (count == 0) break;
+    work_.queueEntriesTaken += count;
+    for (size_t i = 0; i < count; ++i) identities[i] = spawned_.Find(entries[i].netId);
+    for (size_t i = 0; i < count; ++i) {
+      // An entry counts only while it is its object's current one: not destroyed, not replaced
+      // (also by a rebuild earlier in the batch). Destroyed objects are freed only at the end of
+      // the frame, so what the lookup found is still there to ask.
+      NetworkIdentity* identity = identities[i];
+      const RebuildSchedule::Entry& entry = entries[i];
+      if (identity == nullptr || !identity->isServer || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) {
+        continue;
+      }
+      identity->rebuildScheduled = false;  // a twin entry is stale now
+      Rebuild(*identity, false);
+      if (!identity->isServer) continue;  // destroyed by a callback of its own rebuild
+      NetworkInterest* interest = identity->Interest();
+      std::optional<double> interval = interest != nullptr ? RebuildInterval(*interest) : std::nullopt;
+      if (!interval) continue;
+      const RebuildSchedule::Tick next = entry.due + RebuildSchedule::TicksOf(*interval);
+      if (RebuildSchedule::Before(nowTick, next)) {
+        ScheduleAt(*identity, next);
+      } else {
+        late.push_back(identity);  // still due (an interval under a frame, or a server far behind)
+      }
+    }
   }
-  // In net id order, as the schedule orders objects due together: the entries of one interval
-  // then join the end of its run in order (RebuildSchedule).
-  if (!std::is_sorted(rebuilt.begin(), rebuilt.end())) std::sort(rebuilt.begin(), rebuilt.end());
-  for (uint32_t netId : rebuilt) {
-    NetworkIdentity* identity = spawned.Find(netId);  // a rebuild's spawn callback may have destroyed it
-    if (identity == nullptr) continue;
+  // Those are due again one interval after now, which an object reaches at most once per call: an
+  // interval of 0 means once a frame, never an endless loop. In net id order, as the schedule
+  // orders objects due together.
+  std::sort(late.begin(), late.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId < b->netId; });
+  for (NetworkIdentity* identity : late) {
     NetworkInterest* interest = identity->Interest();
-    if (interest == nullptr) continue;
+    if (!identity->isServer || interest == nullptr) continue;  // destroyed by a later rebuild's callback
     if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
   }
-  rebuiltScratch_ = std::move(rebuilt);
+  lateScratch_ = std::move(late);
 }
 
 void ObserverTracker::Rebuild(NetworkIdentity& identity, bool initial) {

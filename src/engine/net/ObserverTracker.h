@@ -6,8 +6,9 @@
 // Periodic observer rebuilds come from a time-ordered schedule of (due time, net id)
 // (RebuildSchedule), so a frame costs in proportion to the rebuilds due, not to the objects
 // spawned. An object is rebuilt at its spawn and then every visUpdateInterval of its interest
-// component; the first periodic rebuild falls somewhere in the first interval (RebuildPhase), so
-// objects spawned in one frame spread over the frames of an interval instead of all coming due
+// component, at a fixed rate (each due time one interval after the last, whenever the frame that
+// took it ran); the first periodic rebuild falls somewhere in the first interval (RebuildPhase),
+// so objects spawned in one frame spread over the frames of an interval instead of all coming due
 // together forever. Objects without an interest component are seen by every ready connection and
 // are never scheduled. Entries of destroyed objects, and entries that a direct RebuildObservers
 // call replaced, are skipped when they come up.
@@ -63,6 +64,8 @@ class ObserverTracker {
   const WorkCounters& Work() const { return work_; }
   // Where in its first interval an object's first periodic rebuild falls, in [0, 1).
   static double RebuildPhase(uint32_t netId);
+  // The same for a rebuild group (NetworkInterest::RebuildGroup).
+  static double GroupPhase(uint32_t group);
 
  private:
   void ShowTo(NetworkIdentity& identity, NetConnection& connection);
@@ -86,6 +89,7 @@ class ObserverTracker {
   // Hides the object from the observers not in `wanted`; how many.
   size_t HideUnwanted(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
   void Schedule(NetworkIdentity& identity, double due);
+  void ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tick due);
 
   NetworkServer& server_;
   const SpawnedObjects& spawned_;
@@ -93,7 +97,7 @@ class ObserverTracker {
   RebuildSchedule rebuilds_;
   WorkCounters work_;
   std::vector<NetConnection*> wantedScratch_;
-  std::vector<uint32_t> rebuiltScratch_;
+  std::vector<NetworkIdentity*> lateScratch_;
 };
 
 }  // namespace vox

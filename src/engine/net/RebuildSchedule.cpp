@@ -1,5 +1,6 @@
 #include "engine/net/RebuildSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vox {
@@ -14,6 +15,20 @@ RebuildSchedule::Tick Wrap(double ticks) {
 }  // namespace
 
 RebuildSchedule::Tick RebuildSchedule::TickAt(double seconds) { return Wrap(std::floor(seconds * kTicksPerSecond)); }
+
+RebuildSchedule::Tick RebuildSchedule::TicksOf(double seconds) {
+  return static_cast<Tick>(std::lround(std::clamp(seconds, 0.0, kMaxIntervalSeconds) * kTicksPerSecond));
+}
+
+RebuildSchedule::Tick RebuildSchedule::FirstDueAtPhase(double now, double interval, double phase) {
+  const Tick period = TicksOf(interval);
+  const Tick nowTick = TickAt(now);
+  if (period == 0) return nowTick - 1;
+  const Tick offset = static_cast<Tick>(std::clamp(phase, 0.0, 1.0) * period) % period;
+  // The next tick after now that is `offset` past a multiple of the period, kept as the tick before.
+  const Tick sincePhase = static_cast<Tick>(nowTick - offset) % period;
+  return nowTick - sincePhase + period - 1;
+}
 
 void RebuildSchedule::Push(Entry entry) {
   std::deque<Entry>* best = nullptr;

@@ -3,8 +3,8 @@
 // taken earliest first and, among equal ticks, lowest net id first.
 //
 // Most entries arrive in the order they come due: after its first periodic rebuild an object is
-// scheduled again one interval after the frame that rebuilt it, so the objects of one interval
-// come due in the order they were scheduled. So the schedule keeps a few first-in first-out runs,
+// scheduled again one interval after its last due time, so the objects of one interval come due
+// in the order they were scheduled. So the schedule keeps a few first-in first-out runs,
 // each in order: a new entry goes to the end of the run whose last entry is the latest one before
 // it (in practice one run per interval in use), which costs no ordering work, and only the rest
 // (the first periodic rebuilds, spread over their interval, and direct rebuilds out of turn) go
@@ -43,6 +43,13 @@ class RebuildSchedule {
   // due time (the one before). The time must be finite.
   static Tick TickAt(double seconds);
   static Tick DueTick(double seconds) { return TickAt(seconds) - 1; }
+  // A length of time in whole ticks, to the nearest (at most kMaxIntervalSeconds).
+  static Tick TicksOf(double seconds);
+  // The due tick of the first time after `now` that lies at `phase` (in [0, 1)) of an interval
+  // counted from tick 0: objects given the same phase and interval come due on the same ticks
+  // whenever they were scheduled. (Counted within the clock's wrap, which an interval of a whole
+  // number of seconds divides.) An interval under one tick is due at once.
+  static Tick FirstDueAtPhase(double now, double interval, double phase);
   // Whether tick a comes before tick b, across the wrap.
   static bool Before(Tick a, Tick b) { return static_cast<int32_t>(a - b) < 0; }
 

@@ -148,8 +148,12 @@ bool Database::CharacterExists(std::string_view name) const {
 }
 
 void Database::SaveCharacter(std::string_view name, const CharacterRecord& record) const {
+  CharacterPath(name);  // a refused name is refused before the record is encoded
+  WriteCharacterFile(name, CharacterFile::Write(record));  // encoded before touching the disk: it may throw
+}
+
+void Database::WriteCharacterFile(std::string_view name, std::string_view bytes) const {
   const std::filesystem::path path = CharacterPath(name);
-  const std::string bytes = CharacterFile::Write(record);  // before touching the disk: it may throw
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error) throw DatabaseError("cannot create " + path.parent_path().string() + ": " + error.message());

@@ -5,7 +5,8 @@
 //
 // A Database holds only its folder, fixed at construction, so several (tests, tools) can live side
 // by side; the server makes one from the resolved data directory and keeps it for the run. Every
-// operation opens, uses and closes its file before it returns, on the calling thread.
+// operation opens, uses and closes its file before it returns, on the calling thread. The server
+// writes its character files through a CharacterWriter, off its main loop.
 //
 // Character names become file names unchanged. The login refuses every name that is not 1 to
 // maxNameLength characters of a-z, A-Z, 0-9 and '_'; this class refuses such names again, before
@@ -69,6 +70,10 @@ class Database {
   // written (the old file, if any, stays as it was and no temporary file is left), and
   // CharacterFileError when the record has an item name XML cannot carry (nothing is written).
   void SaveCharacter(std::string_view name, const CharacterRecord& record) const;
+  // The disk half of SaveCharacter: writes bytes already encoded (CharacterFile::Write) as the
+  // character's file, throwing DatabaseError as SaveCharacter does. It touches only the file
+  // system, so any thread may call it (CharacterWriter.h does, on its own).
+  void WriteCharacterFile(std::string_view name, std::string_view bytes) const;
 
   // Reads the character's file. Logs its path (info). No file: logs the warning
   // "couldnt load character data:<path>" and returns nullopt. A file that cannot be read throws

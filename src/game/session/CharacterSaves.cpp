@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -15,18 +16,43 @@
 namespace vox {
 
 namespace {
-// Disk time the periodic save may take from one server frame (a frame is 20 ms).
+// Main-loop time the periodic save may take from one server frame (a frame is 20 ms): the
+// encoding of the records; the disk work is the writer thread's.
 constexpr std::chrono::milliseconds kSaveBudget{4};
 }  // namespace
 
 CharacterSaves::CharacterSaves(Component& owner, const ServerReplication& objects, Characters& store)
     : owner_(owner), objects_(objects), store_(store) {}
 
+CharacterSaves::~CharacterSaves() { FinishWrites(); }
+
 void CharacterSaves::Save(const Player& player) {
   const auto start = std::chrono::steady_clock::now();
-  const bool saved = store_.Save(player);
-  if (saved) spdlog::info("saved:{}", player.Object().name);
-  if (onSaved) onSaved(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), saved);
+  if (const std::optional<uint64_t> ticket = store_.Save(player)) {
+    awaited_[player.Object().name.str()] = *ticket;
+  } else if (onSaved) {
+    onSaved(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), false);
+  }
+}
+
+void CharacterSaves::ReportFinished() {
+  if (store_.Outstanding() == 0) return;
+  for (const CharacterWriter::Outcome& outcome : store_.TakeFinished()) {
+    auto it = awaited_.find(outcome.name);
+    if (it == awaited_.end()) continue;  // a new character's file, or a save reported already
+    const bool newest = outcome.ticket >= it->second;
+    // A failed write of older bytes is a failed save too; the newest bytes still follow it.
+    if (!outcome.written || newest) {
+      if (outcome.written) spdlog::info("saved:{}", outcome.name);
+      if (onSaved) onSaved(outcome.seconds, outcome.written);
+    }
+    if (newest) awaited_.erase(it);
+  }
+}
+
+void CharacterSaves::FinishWrites() {
+  store_.Flush();
+  ReportFinished();
 }
 
 std::vector<uint32_t> CharacterSaves::PlayerNetIds() const {
@@ -44,8 +70,8 @@ void CharacterSaves::SavePlayer(uint32_t netId) {
 }
 
 void CharacterSaves::SaveEveryoneOverFrames() {
-  // Each save waits for the disk twice (file and folder are flushed): saving hundreds of players
-  // in one frame would stall the server for many frames.
+  // Each save reads a player's state and encodes it on the main loop: for hundreds of players
+  // that is milliseconds, so a round is spread over frames.
   bool running = !pending_.empty();
   pending_ = PlayerNetIds();
   if (running) return;  // the task of the last round goes on with the fresh list

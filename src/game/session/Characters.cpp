@@ -7,6 +7,7 @@
 #include "engine/core/TemplateRegistry.h"
 #include "game/data/ItemTemplate.h"
 #include "game/entities/Player.h"
+#include "game/persistence/CharacterFile.h"
 #include "game/persistence/CharacterLimits.h"
 
 namespace vox {
@@ -45,7 +46,13 @@ CharacterRecord RecordOf(const Player& player) {
   return record;
 }
 
-bool Characters::Exists(const std::string& name) const { return database_.CharacterExists(name); }
+Characters::Characters(Database& database)
+    : database_(database),
+      writer_([&database](const std::string& name, std::string_view bytes) { database.WriteCharacterFile(name, bytes); }) {}
+
+bool Characters::Exists(const std::string& name) const {
+  return writer_.IsPending(name) || database_.CharacterExists(name);
+}
 
 bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPosition) {
   GameObject* object = InstantiatePlayer(scene, name);
@@ -79,7 +86,7 @@ bool Characters::Create(Scene& scene, const std::string& name, glm::vec3 startPo
   }
   for (int32_t i = 0; i < player.craftingSize; ++i) player.craftingItems().Add(Item{});
   player.SetHealth(player.healthMax());
-  return Save(player);
+  return Save(player).has_value();
 }
 
 GameObject* Characters::Load(Scene& scene, const std::string& name) {
@@ -87,7 +94,12 @@ GameObject* Characters::Load(Scene& scene, const std::string& name) {
   std::optional<CharacterRecord> record;
   try {
     path = database_.CharacterPath(name).string();
-    record = database_.LoadCharacter(name);  // logs the path
+    if (std::optional<std::string> pending = writer_.Pending(name)) {
+      spdlog::info("{}", path);  // as the database's load logs it
+      record = CharacterFile::Read(*pending);
+    } else {
+      record = database_.LoadCharacter(name);  // logs the path
+    }
     // A file with a value no play can make is treated as one that does not parse.
     if (record) LimitsOf(scene).Check(*record);
   } catch (const std::exception& error) {
@@ -116,14 +128,25 @@ GameObject* Characters::Load(Scene& scene, const std::string& name) {
   return object;
 }
 
-bool Characters::Save(const Player& player) {
+std::optional<uint64_t> Characters::Save(const Player& player) {
+  const std::string name = player.Object().name.str();
   try {
-    database_.SaveCharacter(player.Object().name, RecordOf(player));
-    return true;
+    database_.CharacterPath(name);  // a refused name never reaches the writer
+    return writer_.Write(name, CharacterFile::Write(RecordOf(player)));
   } catch (const std::exception& error) {
-    spdlog::error("character {} could not be saved: {}", LogText(player.Object().name), LogText(error.what()));
-    return false;
+    spdlog::error("character {} could not be saved: {}", LogText(name), LogText(error.what()));
+    return std::nullopt;
   }
+}
+
+std::vector<CharacterWriter::Outcome> Characters::TakeFinished() {
+  std::vector<CharacterWriter::Outcome> outcomes = writer_.TakeOutcomes();
+  for (const CharacterWriter::Outcome& outcome : outcomes) {
+    if (!outcome.written) {
+      spdlog::error("character {} could not be saved: {}", LogText(outcome.name), LogText(outcome.error));
+    }
+  }
+  return outcomes;
 }
 
 }  // namespace vox

@@ -109,6 +109,11 @@ void NetworkManagerSandbox::Awake() {
   });
 }
 
+void NetworkManagerSandbox::Update() {
+  NetworkManager::Update();
+  if (characters_ != nullptr) Saves().ReportFinished();
+}
+
 bool NetworkManagerSandbox::StartHeadlessServer() {
   spdlog::info("headless mode detected, starting dedicated server");
   return StartServer();
@@ -143,7 +148,9 @@ void NetworkManagerSandbox::OnStopServer() {
   CancelInvoke("SavePlayers");
   // A graceful stop keeps everyone's progress instead of losing what the last timer missed:
   // everyone is saved now, whatever a spread-out save had still to do, and the world after them.
+  // The stop waits for every character file still being written, so none is lost to the exit.
   Saves().SaveEveryoneNow();
+  Saves().FinishWrites();
   if (world_ != nullptr) world_->Stop();
   world_.reset();
   lobby.clear();

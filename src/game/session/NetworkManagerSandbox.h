@@ -62,7 +62,7 @@ class NetworkManagerSandbox : public NetworkManager {
   bool StartHeadlessServer();
 
   // Server: saves every player character, spread over the next frames (repeating timer). A
-  // graceful stop saves everyone at once.
+  // graceful stop saves everyone at once and waits for their files to be written.
   void SavePlayers();
   // Player characters still to be saved by the running spread-out save.
   size_t PendingSaves() const;
@@ -78,6 +78,8 @@ class NetworkManagerSandbox : public NetworkManager {
 
  protected:
   void Awake() override;
+  // Reports the character saves whose files were written (or failed) since the last frame.
+  void Update() override;
   void OnApplicationQuit() override;
   bool CallHandler(std::string_view name, const HandlerArgs& args) override;
 

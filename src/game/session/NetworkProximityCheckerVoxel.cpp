@@ -1,5 +1,6 @@
 #include "game/session/NetworkProximityCheckerVoxel.h"
 
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -37,5 +38,12 @@ bool NetworkProximityCheckerVoxel::OnRebuildObservers(std::vector<NetConnection*
 }
 
 bool NetworkProximityCheckerVoxel::OnCheckObserver(NetConnection&) { return false; }
+
+uint32_t NetworkProximityCheckerVoxel::RebuildGroup() const {
+  const Voxel* voxel = VoxelOf(Object());
+  std::optional<ChunkKey> key = voxel != nullptr ? voxel->AssociatedChunkKey() : std::nullopt;
+  if (!key) return 0;
+  return static_cast<uint32_t>(ChunkKeyHash{}(*key)) | 1u;  // never 0, which is no group
+}
 
 }  // namespace vox

@@ -96,14 +96,13 @@ void Chunk::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   const glm::vec3& p = Object().transform.position;
   key_ = ChunkKey{RoundToInt(p.x).value_or(0), RoundToInt(p.z).value_or(0)};
-  registry_->chunks[key_] = this;
+  registry_->AddChunk(key_, *this);
   QueueStep();
   Object().name = "Chunk[" + std::to_string(key_.x) + ", " + std::to_string(key_.z) + "]";
 }
 
 void Chunk::OnDestroy() {
-  auto it = registry_->chunks.find(key_);
-  if (it != registry_->chunks.end() && it->second == this) registry_->chunks.erase(key_);
+  registry_->RemoveChunk(key_, *this);
   ++registry_->chunksDestroyed;
   if (stepQueued_) std::erase(registry_->chunksToStep, this);
   if (!players.empty()) ++registry_->occupiedChunksDestroyed;

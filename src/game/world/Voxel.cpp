@@ -52,12 +52,17 @@ void Voxel::FindChunk(const WorldRegistry& registry) {
   }
 }
 
-Chunk* Voxel::AssociatedChunk() const {
-  if (!hasChunkKey_) return nullptr;
+std::optional<ChunkKey> Voxel::AssociatedChunkKey() const {
+  if (!hasChunkKey_) return std::nullopt;
   // Chunks go with their generator, so without one there is no chunk to find.
   const WorldRegistry& registry = WorldRegistry::Of(GetScene());
-  if (registry.generator == nullptr) return nullptr;
-  return registry.ChunkAt(ChunkKeyOf(*registry.generator, Object().transform.position));
+  if (registry.generator == nullptr) return std::nullopt;
+  return ChunkKeyOf(*registry.generator, Object().transform.position);
+}
+
+Chunk* Voxel::AssociatedChunk() const {
+  std::optional<ChunkKey> key = AssociatedChunkKey();
+  return key ? WorldRegistry::Of(GetScene()).ChunkAt(*key) : nullptr;
 }
 
 void Voxel::OnStartServer() {

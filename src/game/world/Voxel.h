@@ -9,6 +9,7 @@
 // State on the wire (VoxelFields): initial healthMax, health (packed); update the dirty mask
 // (packed), then each of the two whose bit is set.
 #include <cstdint>
+#include <optional>
 
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncFields.h"
@@ -44,6 +45,8 @@ class Voxel final : public NetworkBehaviour {
   // kept, nor the scene's registry: they are two roundings and a service lookup away, and every
   // byte counts in tens of thousands of voxels.)
   Chunk* AssociatedChunk() const;
+  // Server: the key of that chunk (whether or not it exists now); none without a generator.
+  std::optional<ChunkKey> AssociatedChunkKey() const;
 
   // The cell the voxel stands on (its position, whole numbers).
   const CellKey& Cell() const { return cell_; }

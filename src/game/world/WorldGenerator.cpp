@@ -19,7 +19,7 @@ namespace vox {
 void WorldGenerator::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   spawner_.emplace(GetScene());
-  registry_->chunks.clear();
+  registry_->ClearChunks();
   registry_->generator = this;
   // Voxels are unit boxes centred on whole coordinates: a grid whose cells sit the same way lists
   // each in one cell. Only possible before the first static collider; otherwise the grid stays as
@@ -29,7 +29,7 @@ void WorldGenerator::Awake() {
 
 void WorldGenerator::OnDisable() {
   // The chunks work for this generator: they go with it (their running tasks with them).
-  for (auto& [key, chunk] : registry_->chunks) GetScene().Destroy(chunk->Object());
+  for (auto& [key, chunk] : registry_->Chunks()) GetScene().Destroy(chunk->Object());
 }
 
 void WorldGenerator::OnDestroy() {
@@ -111,7 +111,7 @@ void WorldGenerator::Update() {
 std::array<size_t, 4> WorldGenerator::ChunkCountByState() const {
   std::array<size_t, 4> counts{};
   if (registry_ == nullptr) return counts;
-  for (const auto& [key, chunk] : registry_->chunks) ++counts[static_cast<size_t>(chunk->state)];
+  for (const auto& [key, chunk] : registry_->Chunks()) ++counts[static_cast<size_t>(chunk->state)];
   return counts;
 }
 
@@ -119,7 +119,7 @@ void WorldGenerator::UpdateChunks() {
   if (RefuseOffServer("WorldGenerator.UpdateChunks")) return;
   if (registry_->occupiedChunksDestroyed != occupiedChunksDestroyedSeen_) {
     occupiedChunksDestroyedSeen_ = registry_->occupiedChunksDestroyed;
-    for (auto& [key, chunk] : registry_->chunks) {
+    for (auto& [key, chunk] : registry_->Chunks()) {
       chunk->players.clear();
       chunk->QueueStep();
     }
@@ -219,8 +219,8 @@ void WorldGenerator::TrimHeightMemo() {
   lastMemoTrim_ = now;
   const int32_t reach = chunkSettings.sizeXZ / 2 + 1;
   std::vector<ColumnRect> loaded;
-  loaded.reserve(registry_->chunks.size());
-  for (auto& [key, chunk] : registry_->chunks) {
+  loaded.reserve(registry_->Chunks().size());
+  for (auto& [key, chunk] : registry_->Chunks()) {
     loaded.push_back(ColumnRect{key.x - reach, key.z - reach, key.x + reach, key.z + reach});
   }
   terrain.KeepTilesNear(loaded);

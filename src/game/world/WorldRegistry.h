@@ -42,9 +42,23 @@ class WorldRegistry {
   FlatIndex<Voxel, CellOfVoxel, CellKeyHash> voxels;
   // Where voxels came, went or changed their crack picture, while a view listens.
   VoxelChangeLog changes;
-  // Server: the live chunks by chunk position (flat: every voxel's observer rebuild looks its
-  // chunk up here).
-  FlatHashMap<ChunkKey, Chunk*, ChunkKeyHash> chunks;
+  using ChunkMap = FlatHashMap<ChunkKey, Chunk*, ChunkKeyHash>;
+  // Server: the live chunks by chunk position.
+  const ChunkMap& Chunks() const { return chunks_; }
+  void AddChunk(const ChunkKey& key, Chunk& chunk) {
+    chunks_[key] = &chunk;
+    lastFound_ = {};
+  }
+  // Removes the chunk at `key` if it is this one.
+  void RemoveChunk(const ChunkKey& key, const Chunk& chunk) {
+    auto it = chunks_.find(key);
+    if (it != chunks_.end() && it->second == &chunk) chunks_.erase(key);
+    lastFound_ = {};
+  }
+  void ClearChunks() {
+    chunks_.clear();
+    lastFound_ = {};
+  }
   // Server: how many chunks have gone so far (the generator trims its memo after they go).
   uint64_t chunksDestroyed = 0;
   // Server: how many of them went while players still had them in view (the generator then
@@ -64,10 +78,23 @@ class WorldRegistry {
     }
     return nullptr;
   }
+  // The chunk at `key`, or nullptr. Every voxel's observer rebuild asks, and the voxels of one
+  // chunk are rebuilt one after another, so the last answer is kept.
   Chunk* ChunkAt(const ChunkKey& key) const {
-    auto it = chunks.find(key);
-    return it == chunks.end() ? nullptr : it->second;
+    if (lastFound_.chunk != nullptr && lastFound_.key == key) return lastFound_.chunk;
+    auto it = chunks_.find(key);
+    if (it == chunks_.end()) return nullptr;
+    lastFound_ = {key, it->second};
+    return it->second;
   }
+
+ private:
+  struct Found {
+    ChunkKey key;
+    Chunk* chunk = nullptr;
+  };
+  ChunkMap chunks_;
+  mutable Found lastFound_;  // forgotten whenever a chunk comes or goes
 };
 
 }  // namespace vox
