@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,26 @@ class alignas(64) Aligned : public Component {
 
  private:
   std::vector<std::string>& log_;
+};
+
+// A component whose Component part is not at its start (another base comes first).
+struct Tagged {
+  virtual ~Tagged() = default;
+  uint64_t mark = 0x1234;
+};
+class SecondBase : public Tagged, public Component {
+ public:
+  explicit SecondBase(std::vector<std::string>& log) : log_(log) {}
+  ~SecondBase() override { log_.push_back("second base"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A component whose constructor fails: AddComponent passes the failure on and frees the block.
+class Refused : public Component {
+ public:
+  Refused() { throw std::runtime_error("refused"); }
 };
 
 // Whether the component lies wholly in the object's block: the object, then its room.
@@ -161,6 +182,31 @@ TEST(GameObjectBlock, ABuilderThatAddsMoreThanLastTimeStillGetsEveryComponent) {
   EXPECT_TRUE(InBlock(third, *third.Components()[1], sizeof(Payload<24>), 2 * sizeof(Payload<24>)));
   scene.Clear();
   EXPECT_EQ(log, (std::vector<std::string>{"1.0", "2.0", "2.1", "3.0", "3.1", "3.2"}));
+}
+
+// Every component finds its object, wherever it lives: in the room, on the heap, aligned more
+// strictly than the room, or with another base before its Component part; and each block goes
+// back the way it came (the sanitizer tree checks the frees and leaks).
+TEST(GameObjectBlock, EveryComponentFindsItsObjectInTheRoomAndOnTheHeap) {
+  std::vector<std::string> log;
+  TemplateRegistry registry;
+  const uint32_t id = registry.Register("Mixed", [&log](GameObject& object, const nlohmann::json&) {
+    object.AddComponent<Payload<16>>(log, "payload");
+    object.AddComponent<SecondBase>(log);
+  });
+  Scene scene;
+  for (int build = 0; build < 2; ++build) {  // the first on the heap, the second in its block
+    GameObject& object = *registry.Instantiate(scene, id);
+    object.AddComponent<Aligned>(log);
+    EXPECT_THROW(object.AddComponent<Refused>(), std::runtime_error);
+    ASSERT_EQ(object.Components().size(), 3u);
+    for (Component* component : object.Components()) EXPECT_EQ(&component->Object(), &object);
+    EXPECT_EQ(object.GetComponent<SecondBase>()->mark, 0x1234u);
+  }
+  GameObject& byHand = scene.CreateObject("Hand");
+  EXPECT_EQ(&byHand.AddComponent<SecondBase>(log).Object(), &byHand);
+  scene.Clear();
+  EXPECT_EQ(log, (std::vector<std::string>{"payload", "second base", "aligned", "payload", "second base", "aligned", "second base"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkIdentity.h"
-#include "engine/net/NetworkInterest.h"
+#include "engine/net/NetworkRangeInterest.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/RebuildSchedule.h"
 #include "engine/net/ServerReplication.h"
@@ -79,7 +79,7 @@ TEST(RebuildSchedule, EntriesComeOutInOrderHoweverTheyArrive) {
   EXPECT_GT(taken, 5000u);
 }
 
-class CountingInterest : public NetworkInterest {
+class CountingInterest : public NetworkRangeInterest {
  public:
   int rebuilds = 0;
   uint32_t group = 0;

@@ -29,7 +29,7 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
-#include "engine/net/NetworkInterest.h"
+#include "engine/net/NetworkRangeInterest.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/ReplicationMessages.h"
@@ -121,11 +121,11 @@ class BlockHealth : public NetworkBehaviour {
 };
 
 // Range interest without physics: the owners of player objects within visRange.
-class RangeInterest : public NetworkInterest {
+class RangeInterest : public NetworkRangeInterest {
  public:
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool) override {
     auto* identity = Object().GetComponent<NetworkIdentity>();
-    for (NetworkIdentity* other : identity->server->Spawned()) {
+    for (NetworkIdentity* other : identity->Server()->Spawned()) {
       if (other->connectionToClient == nullptr) continue;
       if (glm::distance(other->Object().transform.position, Object().transform.position) < visRange) {
         observers.push_back(other->connectionToClient);
@@ -154,7 +154,7 @@ TemplateRegistry& Templates() {
     // way to a connection is the range check made when the connection becomes ready.
     built.Register("Marker", [](GameObject& object, const nlohmann::json&) {
       object.AddComponent<NetworkIdentity>();
-      NetworkInterest& interest = object.AddComponent<NetworkInterest>();
+      auto& interest = object.AddComponent<NetworkRangeInterest>();
       interest.visRange = 10;
       interest.visUpdateInterval = std::numeric_limits<float>::infinity();
     });
@@ -291,7 +291,7 @@ TEST_F(ReplicationTest, ObserverSetsFollowEveryMoveOfACrowd) {
     players.push_back(server_.manager->ServerObjects().Find(peer.manager->ClientObjects().LocalPlayer()->netId));
     ASSERT_NE(players.back(), nullptr);
   }
-  const float range = players[0]->Interest()->visRange;
+  const float range = static_cast<float>(players[0]->Object().GetComponent<NetworkRangeInterest>()->visRange);
   uint32_t seed = 99;
   // Places along x, as multiples of the range: spread over `width` ranges.
   auto place = [&](float width) {

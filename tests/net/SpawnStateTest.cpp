@@ -32,7 +32,7 @@ class StartingHealth : public NetworkBehaviour {
   }
   void OnStartServer() override {
     SetHealth(100);
-    if (destroyAtStart) Identity()->server->Destroy(Object());
+    if (destroyAtStart) Identity()->Server()->Destroy(Object());
   }
   bool OnSerialize(NetWriter& w, bool initial) override {
     if (!initial) w.WritePackedU32(DirtyBits());

@@ -1,19 +1,38 @@
 #include "engine/core/Component.h"
 
+#include <new>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace vox {
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
+// The base of every component, tens of thousands of them in voxel objects: its table pointer and
+// three bytes, which its derived classes' first fields follow.
+static_assert(sizeof(Component) <= 16, "Component grew: see its fields");
+
+void* Component::AllocateHeapBlock(size_t bytes, size_t header) {
+  if (header > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes, std::align_val_t{header});
+  return ::operator new(bytes);
+}
+
+void Component::FreeHeapBlock(void* block, size_t header) {
+  if (header > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    ::operator delete(block, std::align_val_t{header});
+  } else {
+    ::operator delete(block);
+  }
+}
+
+Scene& Component::GetScene() const { return Object().GetScene(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  object_->RefreshActivation();
+  Object().RefreshActivation();
 }
 
-bool Component::IsActive() const { return enabled_ && object_->ActiveInHierarchy(); }
+bool Component::IsActive() const { return enabled_ && Object().ActiveInHierarchy(); }
 
 bool Component::CallHandler(std::string_view, const HandlerArgs&) { return false; }
 

@@ -12,6 +12,7 @@
 //
 // CallHandler is the call-by-name entry that timers and dispatch use: a class lists its callable
 // handlers in a HandlerTable and forwards to it.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,7 +29,12 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  GameObject& Object() const { return *object_; }
+  // The object the component is attached to (once it is added).
+  GameObject& Object() const {
+    const auto address = reinterpret_cast<uintptr_t>(this);
+    if (!OnHeap()) return *reinterpret_cast<GameObject*>(address - objectOffset_);
+    return **reinterpret_cast<GameObject* const*>(HeapBlock() + objectOffset_ - sizeof(GameObject*));
+  }
   Scene& GetScene() const;
 
   bool Enabled() const { return enabled_; }
@@ -61,14 +67,37 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
-  GameObject* object_ = nullptr;
-  // One byte of flags: a derived class's fields start right after it (in the base's tail
-  // padding), and a voxel's components are packed for that.
+  // A component on the heap lies `header` bytes into its block, after its object's address in the
+  // header's last word; the header is as long as the component's alignment, at least a pointer.
+  // In-room components are at least sizeof(GameObject) after their object, so a smaller
+  // objectOffset_ tells a heap component and its header's length at once.
+  static constexpr size_t HeapHeader(size_t alignment) {
+    return alignment < sizeof(void*) ? sizeof(void*) : alignment;
+  }
+  static constexpr size_t kMaxHeapHeader = 64;  // the heap form's limit on a component's alignment
+  static void* AllocateHeapBlock(size_t bytes, size_t header);
+  static void FreeHeapBlock(void* block, size_t header);
+  bool OnHeap() const { return objectOffset_ <= kMaxHeapHeader; }
+  // The start of a heap component's block: its header before the whole object (which this base
+  // may not start, under more than one base).
+  std::byte* HeapBlock() const {
+    return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(dynamic_cast<const void*>(this))) - objectOffset_;
+  }
+
+  // Three bytes after the table pointer: a derived class's fields start right after them (in the
+  // base's tail padding), and a voxel's components are packed for that. The object is not kept as
+  // a pointer, a field that every one of tens of thousands of voxel components would carry: a
+  // component in its object's block is found at a fixed distance before it, and a component on
+  // the heap has the object's address in its block's header (GameObject::AddComponent).
   bool enabled_ : 1 = true;
   bool started_ : 1 = false;
   bool activeNotified_ : 1 = false;  // OnEnable delivered and no OnDisable since
   uint8_t frameCallbacks_ : 4 = 0;   // FrameCallback bits of the class, set when it is added
   bool ownsTask_ : 1 = false;        // a stepped task was started for it
+  // Bytes from the object's address to the component's when it lies in the object's block, else
+  // the length of its heap block's header (see HeapHeader). A bit-field of a 32-bit unit, so that
+  // it follows the flags' byte without a byte of padding.
+  uint32_t objectOffset_ : 16 = 0;
 };
 
 }  // namespace vox

@@ -12,6 +12,8 @@ static_assert(sizeof(GameObject) % alignof(void*) == 0 && alignof(GameObject) >=
 static_assert(alignof(void*) % ComponentList::kUnit == 0);
 // Tens of thousands of voxel objects each carry one: keep it from growing unnoticed.
 static_assert(sizeof(GameObject) <= 88);
+// An in-room component's distance from its object fits Component::objectOffset_.
+static_assert(sizeof(GameObject) + GameObject::kMaxComponentRoom <= UINT16_MAX);
 
 GameObject::GameObject(Scene& scene, Name objectName, size_t componentRoom)
     : name(std::move(objectName)), roomSize_(static_cast<uint16_t>(componentRoom)), scene_(&scene) {}
@@ -24,10 +26,13 @@ std::unique_ptr<GameObject> GameObject::Make(Scene& scene, Name name, size_t com
 
 GameObject::~GameObject() {
   for (Component* component : Components()) {
-    if (InRoom(component)) {
+    if (!component->OnHeap()) {
       component->~Component();
     } else {
-      delete component;
+      std::byte* block = component->HeapBlock();
+      const size_t header = component->objectOffset_;
+      component->~Component();
+      Component::FreeHeapBlock(block, header);
     }
   }
 }
@@ -87,7 +92,10 @@ bool GameObject::SendMessage(std::string_view handler, const HandlerArgs& args) 
 }
 
 void GameObject::Attach(Component* raw, uint8_t frameCallbacks) {
-  raw->object_ = this;
+  // A heap component's block header already names this object. An in-room one's distance is
+  // longer than any heap header, which is how a component tells where it lives.
+  static_assert(sizeof(GameObject) > Component::kMaxHeapHeader);
+  if (InRoom(raw)) raw->objectOffset_ = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(raw) - reinterpret_cast<uintptr_t>(this));
   raw->frameCallbacks_ = frameCallbacks;
   components_.Add(raw, RoomAddress(), InRoom(raw));
   scene_->Enlist(*raw);

@@ -90,7 +90,17 @@ class GameObject {
     if (roomAligned && offset + sizeof(T) <= roomSize_) {
       component = new (Room() + offset) T(std::forward<Args>(args)...);
     } else {
-      component = new T(std::forward<Args>(args)...);
+      static_assert(alignof(T) <= Component::kMaxHeapHeader, "a component is at most 64-byte aligned");
+      constexpr size_t header = Component::HeapHeader(alignof(T));
+      std::byte* block = static_cast<std::byte*>(Component::AllocateHeapBlock(header + sizeof(T), header));
+      try {
+        component = new (block + header) T(std::forward<Args>(args)...);
+      } catch (...) {
+        Component::FreeHeapBlock(block, header);
+        throw;
+      }
+      *reinterpret_cast<GameObject**>(block + header - sizeof(GameObject*)) = this;
+      component->objectOffset_ = header;
     }
     Attach(component, kFrameCallbacksOf<T>);
     return *component;

@@ -31,7 +31,7 @@ void ClientReplication::Reset() {
   objects.swap(objects_);
   for (auto& [netId, identity] : objects) {
     if (onDestroy) onDestroy(*identity);
-    identity->client = nullptr;
+    identity->SetClient(nullptr);
     identity->isClient = false;
     identity->isLocalPlayer = false;
     if (!identity->isServer) {
@@ -44,7 +44,7 @@ void ClientReplication::Reset() {
 
 void ClientReplication::AddShared(NetworkIdentity& identity, bool localPlayer) {
   identity.isClient = true;
-  identity.client = this;
+  identity.SetClient(this);
   identity.isLocalPlayer = localPlayer;
   objects_[identity.netId] = &identity;
   if (localPlayer) localPlayer_ = &identity;
@@ -63,7 +63,7 @@ void ClientReplication::RemoveShared(NetworkIdentity& identity) {
   if (localPlayer_ == &identity) localPlayer_ = nullptr;
   identity.isClient = false;
   identity.isLocalPlayer = false;
-  identity.client = nullptr;
+  identity.SetClient(nullptr);
 }
 
 NetworkIdentity* ClientReplication::Find(uint32_t netId) const {
@@ -80,10 +80,10 @@ void ClientReplication::SendCommand(NetworkIdentity& identity, const RemoteMetho
     spdlog::error("command {} cannot be sent: {}", method.name, arguments.Error());
     return;
   }
-  if (identity.isServer && identity.server != nullptr && identity.connectionToClient != nullptr) {
+  if (identity.isServer && identity.Server() != nullptr && identity.connectionToClient != nullptr) {
     // Host: the command body runs at once, on the shared object, checked like any other.
     NetReader reader(arguments.Bytes());
-    identity.server->RunCommand(*identity.connectionToClient, identity, method, reader);
+    identity.Server()->RunCommand(*identity.connectionToClient, identity, method, reader);
     return;
   }
   NetConnection* connection = client_.Connection();
@@ -120,12 +120,12 @@ void ClientReplication::OnSpawn(NetConnection& connection, NetReader& reader) {
   identity->netId = spawn.netId;
   identity->isClient = true;
   identity->isLocalPlayer = spawn.localPlayer;
-  identity->client = this;
+  identity->SetClient(this);
   NetReader state(spawn.payload);
   try {
     for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnDeserialize(state, true);
   } catch (const NetReadError&) {
-    identity->client = nullptr;
+    identity->SetClient(nullptr);
     scene_.Destroy(*object);
     throw;
   }
@@ -150,7 +150,7 @@ void ClientReplication::OnDestroyMsg(NetReader& reader) {
   if (identity == nullptr) return;
   if (onDestroy) onDestroy(*identity);
   Forget(*identity);
-  identity->client = nullptr;
+  identity->SetClient(nullptr);
   for (NetworkBehaviour* behaviour : identity->Behaviours()) behaviour->OnNetworkDestroy();
   scene_.Destroy(identity->Object());
 }

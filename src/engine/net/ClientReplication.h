@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/core/InstanceNumber.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/RemoteCall.h"
@@ -21,6 +22,8 @@ class ClientReplication {
  public:
   ClientReplication(Scene& scene, NetworkClient& client);
   ~ClientReplication();
+  // Its number among the process's live ClientReplications: what an identity keeps of it.
+  uint32_t Number() const { return number_.value(); }
 
   // Installs the message handlers on the client (after each connect: they live with it).
   void RegisterHandlers();
@@ -54,6 +57,7 @@ class ClientReplication {
   void OnRemoteCall(NetReader& reader, bool target);
   void Forget(NetworkIdentity& identity);
 
+  InstanceNumber<ClientReplication> number_{this};
   Scene& scene_;
   NetworkClient& client_;
   ObjectMap objects_;

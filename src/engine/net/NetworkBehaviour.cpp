@@ -1,5 +1,7 @@
 #include "engine/net/NetworkBehaviour.h"
 
+#include <cstdint>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Fnv1a.h"
@@ -13,8 +15,16 @@
 namespace vox {
 
 NetworkIdentity* NetworkBehaviour::Identity() const {
-  if (identity_ == nullptr) identity_ = Object().GetComponent<NetworkIdentity>();
-  return identity_;
+  const ComponentRange components = Object().Components();
+  if (identitySlot_ != 0) return static_cast<NetworkIdentity*>(components[identitySlot_ - 1]);
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (auto* identity = dynamic_cast<NetworkIdentity*>(components[i])) {
+      // Past the byte's range the identity is searched for each time.
+      if (i < UINT8_MAX) identitySlot_ = static_cast<uint8_t>(i + 1);
+      return identity;
+    }
+  }
+  return nullptr;
 }
 
 uint32_t NetworkBehaviour::NetId() const { return Identity() != nullptr ? Identity()->netId : 0; }
@@ -34,8 +44,8 @@ NetConnection* NetworkBehaviour::ConnectionToClient() const {
 void NetworkBehaviour::SetDirtyBit(uint32_t bits) {
   if (bits == 0) return;
   dirtyBits_ |= bits;
-  if (NetworkIdentity* identity = Identity(); identity != nullptr && identity->server != nullptr) {
-    identity->server->MarkDirty(*identity);
+  if (NetworkIdentity* identity = Identity(); identity != nullptr && identity->Server() != nullptr) {
+    identity->Server()->MarkDirty(*identity);
   }
 }
 
@@ -63,7 +73,7 @@ SyncListBase* NetworkBehaviour::FindList(uint32_t listId) const {
 
 void NetworkBehaviour::OnListChanged(SyncListBase& list, ListOp op, uint32_t index) {
   NetworkIdentity* identity = Identity();
-  if (identity != nullptr && identity->server != nullptr) identity->server->SendListChange(*identity, list, op, index);
+  if (identity != nullptr && identity->Server() != nullptr) identity->Server()->SendListChange(*identity, list, op, index);
 }
 
 void NetworkBehaviour::SendRemote(const RemoteMethod& method, const NetWriter& arguments) {
@@ -74,36 +84,36 @@ void NetworkBehaviour::SendRemote(const RemoteMethod& method, const NetWriter& a
   }
   switch (method.kind) {
     case RemoteKind::Command:
-      if (identity->client == nullptr) {
+      if (identity->Client() == nullptr) {
         spdlog::error("{}: command {} called without an active client", Object().name, method.name);
         return;
       }
-      identity->client->SendCommand(*identity, method, arguments);
+      identity->Client()->SendCommand(*identity, method, arguments);
       return;
     case RemoteKind::ClientRpc:
-      if (identity->server == nullptr) {
+      if (identity->Server() == nullptr) {
         spdlog::warn("{}: observer call {} called without an active server", Object().name, method.name);
         return;
       }
-      identity->server->SendRpc(*identity, method, arguments);
+      identity->Server()->SendRpc(*identity, method, arguments);
       return;
     case RemoteKind::TargetRpc:
-      if (identity->server == nullptr || identity->connectionToClient == nullptr) {
+      if (identity->Server() == nullptr || identity->connectionToClient == nullptr) {
         spdlog::warn("{}: target call {} without a server or an owner", Object().name, method.name);
         return;
       }
-      identity->server->SendTargetRpc(*identity, *identity->connectionToClient, method, arguments);
+      identity->Server()->SendTargetRpc(*identity, *identity->connectionToClient, method, arguments);
       return;
   }
 }
 
 void NetworkBehaviour::SendTarget(NetConnection& connection, const RemoteMethod& method, const NetWriter& arguments) {
   NetworkIdentity* identity = Identity();
-  if (identity == nullptr || identity->server == nullptr) {
+  if (identity == nullptr || identity->Server() == nullptr) {
     spdlog::warn("{}: target call {} without an active server", Object().name, method.name);
     return;
   }
-  identity->server->SendTargetRpc(*identity, connection, method, arguments);
+  identity->Server()->SendTargetRpc(*identity, connection, method, arguments);
 }
 
 void SendRemoteCall(NetworkBehaviour& self, const RemoteMethod& method, const NetWriter& arguments) {

@@ -90,10 +90,13 @@ class NetworkBehaviour : public Component {
     std::vector<SyncListBase*> lists;
   };
 
-  mutable NetworkIdentity* identity_ = nullptr;
   std::unique_ptr<ListSet> lists_;
-  // Last, so that a derived component's first small fields fill the space after it.
   uint32_t dirtyBits_ = 0;
+  // The identity's place in the object's component list plus one, 0 until Identity() found it
+  // (components are only ever appended, so the place holds): a byte, not a pointer, in each of
+  // tens of thousands of voxels. Last, so that a derived component's first small fields fill the
+  // space after it.
+  mutable uint8_t identitySlot_ = 0;
 };
 
 }  // namespace vox

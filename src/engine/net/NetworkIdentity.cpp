@@ -1,6 +1,7 @@
 #include "engine/net/NetworkIdentity.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,9 @@
 #include "engine/net/ServerReplication.h"
 
 namespace vox {
+
+// A voxel's object block holds its identity: keep it at the size its fields are packed for.
+static_assert(sizeof(NetworkIdentity) <= 48, "NetworkIdentity grew: see the field order in NetworkIdentity.h");
 
 uint32_t NetworkIdentity::AssetId() const { return Object().assetId; }
 
@@ -28,33 +32,38 @@ NetworkInterest* NetworkIdentity::Interest() const {
 }
 
 NetworkIdentity::~NetworkIdentity() {
-  if (behaviourCount_ > 1) delete[] behaviours_.many;
+  if (manyBehaviours_) delete behaviours_.many;
 }
+
+void NetworkIdentity::SetServer(ServerReplication* server) { serverNumber_ = server != nullptr ? server->Number() : 0; }
+void NetworkIdentity::SetClient(ClientReplication* client) { clientNumber_ = client != nullptr ? client->Number() : 0; }
 
 std::span<NetworkBehaviour* const> NetworkIdentity::Behaviours() const {
   if (!behavioursKnown_) {
     behavioursKnown_ = true;
     std::vector<NetworkBehaviour*> found;
-    for (Component* component : Object().Components()) {
+    const ComponentRange components = Object().Components();
+    const auto self = static_cast<size_t>(std::distance(components.begin(), std::find(components.begin(), components.end(), this)));
+    for (Component* component : components) {
       auto* behaviour = dynamic_cast<NetworkBehaviour*>(component);
       if (behaviour == nullptr) continue;
       // It would look for its object's identity at its first use; an object has one, so the
       // answer is known here.
-      if (behaviour->identity_ == nullptr) behaviour->identity_ = const_cast<NetworkIdentity*>(this);
+      if (behaviour->identitySlot_ == 0 && self < UINT8_MAX) behaviour->identitySlot_ = static_cast<uint8_t>(self + 1);
       found.push_back(behaviour);
     }
-    // An 8-bit count: objects carry a handful of behaviours (and a state update names 32 at most).
+    // At most 255: objects carry a handful of behaviours (and a state update names 32 at most).
     found.resize(std::min<size_t>(found.size(), UINT8_MAX));
-    behaviourCount_ = static_cast<uint8_t>(found.size());
     if (found.size() == 1) {
       behaviours_.one = found[0];
     } else if (found.size() > 1) {
-      behaviours_.many = new NetworkBehaviour*[found.size()];
-      std::copy(found.begin(), found.end(), behaviours_.many);
+      manyBehaviours_ = true;
+      behaviours_.many = new std::vector<NetworkBehaviour*>(std::move(found));
     }
   }
-  if (behaviourCount_ == 1) return {&behaviours_.one, 1};
-  return {behaviourCount_ > 1 ? behaviours_.many : nullptr, behaviourCount_};
+  if (manyBehaviours_) return *behaviours_.many;
+  if (behaviours_.one != nullptr) return {&behaviours_.one, 1};
+  return {};
 }
 
 bool NetworkIdentity::IsObservedBy(const NetConnection* connection) const {
@@ -73,8 +82,8 @@ NetworkBehaviour* NetworkIdentity::FindMethod(uint32_t methodId, const RemoteMet
 }
 
 void NetworkIdentity::OnDestroy() {
-  if (server != nullptr) server->OnIdentityDestroyed(*this);
-  if (client != nullptr) client->OnIdentityDestroyed(*this);
+  if (ServerReplication* server = Server()) server->OnIdentityDestroyed(*this);
+  if (ClientReplication* client = Client()) client->OnIdentityDestroyed(*this);
 }
 
 }  // namespace vox

@@ -5,8 +5,10 @@
 // order; that order is the order of their state on the wire.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceNumber.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/ObserverSet.h"
 
@@ -25,9 +27,10 @@ class NetworkIdentity : public Component {
 
   // The small fields come first and together, so that they fill the room the base leaves after
   // its own flags and a voxel's identity, one of tens of thousands, has no padding between them;
-  // the flags share one byte.
+  // the flags and the numbers of the replications share one 32-bit unit.
  private:
-  mutable uint8_t behaviourCount_ = 0;  // at most 255: objects carry a handful
+  // The interest component's place in the object's component list plus one; 0 for none.
+  mutable uint8_t interestSlot_ = 0;
 
  public:
   uint32_t netId = 0;
@@ -36,11 +39,6 @@ class NetworkIdentity : public Component {
   // the one with exactly this tick.
   uint32_t nextRebuildTick = 0;
 
- private:
-  // The interest component's place in the object's component list plus one; 0 for none.
-  mutable uint8_t interestSlot_ = 0;
-
- public:
   bool isServer : 1 = false;       // spawned by this process's server
   bool isClient : 1 = false;       // known to this process's client (a copy, or shared on a host)
   bool isLocalPlayer : 1 = false;  // the player object of this process's own client
@@ -50,16 +48,24 @@ class NetworkIdentity : public Component {
   bool rebuildScheduled : 1 = false;
 
  private:
-  // Whether Behaviours() and Interest() have looked.
+  // Whether Behaviours() and Interest() have looked, and whether it found two or more behaviours.
   mutable bool behavioursKnown_ : 1 = false;
   mutable bool interestKnown_ : 1 = false;
+  mutable bool manyBehaviours_ : 1 = false;
+  // The replications the object is spawned on and known to, by their InstanceNumber (0: none).
+  uint32_t serverNumber_ : InstanceNumber<ServerReplication>::kBits = 0;
+  uint32_t clientNumber_ : InstanceNumber<ClientReplication>::kBits = 0;
 
  public:
   NetConnection* connectionToClient = nullptr;  // server: the owner, or nullptr
   ObserverSet observers;                        // server: who receives this object
 
-  ServerReplication* server = nullptr;
-  ClientReplication* client = nullptr;
+  // Server: the replication that spawned the object, nullptr when not spawned.
+  ServerReplication* Server() const { return InstanceNumber<ServerReplication>::Find(serverNumber_); }
+  void SetServer(ServerReplication* server);
+  // Client: the replication that knows the object, nullptr when none does.
+  ClientReplication* Client() const { return InstanceNumber<ClientReplication>::Find(clientNumber_); }
+  void SetClient(ClientReplication* client);
 
   uint32_t AssetId() const;
   // The object's interest component, or nullptr (fixed at the first call, like Behaviours: the
@@ -77,11 +83,12 @@ class NetworkIdentity : public Component {
   void OnDestroy() override;
 
  private:
-  // Most networked objects (every voxel) have one behaviour: it is kept in place, and an array,
-  // which costs an allocation, is made only for two or more. One pointer's room either way.
+  // Most networked objects (every voxel) have one behaviour: it is kept in place, and a list,
+  // which costs an allocation, is made only for two or more (manyBehaviours_). One pointer's room
+  // either way.
   union BehaviourList {
     NetworkBehaviour* one;
-    NetworkBehaviour** many;
+    std::vector<NetworkBehaviour*>* many;
   };
   mutable BehaviourList behaviours_{nullptr};
 };

@@ -1,24 +1,7 @@
 #include "engine/net/NetworkInterest.h"
 
-#include <glm/geometric.hpp>
-
-#include "engine/core/GameObject.h"
-#include "engine/net/NetworkIdentity.h"
-#include "engine/net/ServerReplication.h"
-
 namespace vox {
 
 bool NetworkInterest::OnRebuildObservers(std::vector<NetConnection*>&, bool) { return false; }
-
-bool NetworkInterest::OnCheckObserver(NetConnection& connection) {
-  if (forceHidden) return false;
-  auto* identity = Object().GetComponent<NetworkIdentity>();
-  if (identity == nullptr || identity->server == nullptr) return false;
-  for (GameObject* player : identity->server->PlayerObjects(connection)) {
-    float distance = glm::distance(player->transform.position, Object().transform.position);
-    if (distance < static_cast<float>(visRange)) return true;
-  }
-  return false;
-}
 
 }  // namespace vox

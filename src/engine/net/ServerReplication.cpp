@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 
 namespace vox {
 
@@ -27,7 +28,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   if (identity->isServer) return identity->netId;
   identity->netId = spawned_.TakeNetId();
   identity->isServer = true;
-  identity->server = this;
+  identity->SetServer(this);
   identity->connectionToClient = owner;
   if (owner != nullptr) owner->ownsObjects = true;
   spawned_.Add(*identity);
@@ -65,7 +66,7 @@ void ServerReplication::OnIdentityDestroyed(NetworkIdentity& identity) {
   state_.Forget(identity);
   players_.Remove(identity);
   identity.isServer = false;
-  identity.server = nullptr;
+  identity.SetServer(nullptr);
 }
 
 bool ServerReplication::AddPlayerForConnection(NetConnection& connection, GameObject& player) {

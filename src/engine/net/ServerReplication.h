@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/InstanceNumber.h"
 #include "engine/net/ConnectionPlayers.h"
 #include "engine/net/LocalClientLink.h"
 #include "engine/net/NetConnection.h"
@@ -36,6 +37,8 @@ class ServerReplication {
   ~ServerReplication();
   ServerReplication(const ServerReplication&) = delete;
   ServerReplication& operator=(const ServerReplication&) = delete;
+  // Its number among the process's live ServerReplications: what an identity keeps of it.
+  uint32_t Number() const { return number_.value(); }
 
   // Spawns an object that carries a NetworkIdentity on the network (owner may be nullptr).
   // Returns its net id; 0 when the object has no identity, or when one of its behaviours destroyed
@@ -107,6 +110,7 @@ class ServerReplication {
   }
 
  private:
+  InstanceNumber<ServerReplication> number_{this};
   Scene& scene_;
   // The parts hold references to spawned_ and local_, so these two come first.
   SpawnedObjects spawned_;

@@ -13,7 +13,7 @@ namespace {
 std::atomic<uint64_t> nextColliderId{1};
 
 // A voxel's object block holds its box collider: keep it at the size its fields are packed for.
-static_assert(sizeof(BoxCollider) <= 56, "BoxCollider grew: see the field order in Collider.h");
+static_assert(sizeof(BoxCollider) <= 48, "BoxCollider grew: see the field order in Collider.h");
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateRegistry.h"
-#include "engine/net/NetworkInterest.h"
+#include "engine/net/NetworkRangeInterest.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -27,7 +27,7 @@ bool WarnUnlessServer(const Entity& entity, const char* what) {
 }
 }  // namespace
 
-void Entity::Awake() { proxchecker = Object().GetComponent<NetworkInterest>(); }
+void Entity::Awake() { proxchecker = Object().GetComponent<NetworkRangeInterest>(); }
 
 int32_t Entity::health() const { return std::min(sync._health, healthMax()); }
 

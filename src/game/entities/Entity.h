@@ -19,7 +19,7 @@
 
 namespace vox {
 
-class NetworkInterest;
+class NetworkRangeInterest;
 
 struct EntitySync {
   std::string _state = "IDLE";
@@ -98,7 +98,7 @@ class Entity : public NetworkBehaviour {
   virtual std::string UpdateServer() = 0;
   virtual void UpdateClient() = 0;
 
-  NetworkInterest* proxchecker = nullptr;
+  NetworkRangeInterest* proxchecker = nullptr;
 };
 
 }  // namespace vox

@@ -105,7 +105,7 @@ void Player::RightClickHandling() {
 
 void Player::DoHitVoxel(uint32_t targetNetId) {
   if (health() < 1) return;
-  ServerReplication* server = Identity() != nullptr ? Identity()->server : nullptr;
+  ServerReplication* server = Identity() != nullptr ? Identity()->Server() : nullptr;
   NetworkIdentity* target = server != nullptr ? server->Find(targetNetId) : nullptr;
   if (target == nullptr) return;
   // The rate limit runs on the server's clock alone: sending faster gains nothing.
@@ -152,7 +152,7 @@ void Player::PickUp(Collider& other) {
   auto* drop = other.Object().GetComponent<ItemDrop>();
   if (drop == nullptr || drop->item == nullptr || other.Object().IsDestroyed()) return;
   if (!InventoryAddAmount(*drop->item, 1)) return;  // no room: the drop stays
-  NetworkSpawner(GetScene(), Identity()->server).Destroy(other.Object());
+  NetworkSpawner(GetScene(), Identity()->Server()).Destroy(other.Object());
 }
 
 }  // namespace vox

@@ -94,6 +94,12 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   if (authored.contains("chat")) chat.maxLength = authored.at("chat").value("maxLength", chat.maxLength);
 }
 
+// A voxel's object and components share one heap block; its size class is most of what a voxel
+// costs a server.
+static_assert(sizeof(GameObject) + sizeof(NetworkIdentity) + sizeof(NetworkProximityCheckerVoxel) +
+                      sizeof(BoxCollider) + sizeof(Voxel) <= 264,
+              "a voxel's object block grew");
+
 // A block of the world, read from its authored values once: thousands are made per second while
 // chunks are shown, so the builder must not look values up in JSON each time. The values every
 // voxel of the template shares go into the process's table once; each voxel keeps their number.

@@ -19,11 +19,11 @@ bool NetworkDestroyAfter::CallHandler(std::string_view name, const HandlerArgs& 
 
 void NetworkDestroyAfter::Helper() {
   NetworkIdentity* identity = Identity();
-  if (identity == nullptr || !identity->isServer || identity->server == nullptr) {
+  if (identity == nullptr || !identity->isServer || identity->Server() == nullptr) {
     spdlog::warn("{}: NetworkDestroyAfter.Helper is server-only", Object().name);
     return;
   }
-  NetworkSpawner(GetScene(), identity->server).Destroy(Object());
+  NetworkSpawner(GetScene(), identity->Server()).Destroy(Object());
 }
 
 }  // namespace vox

@@ -11,8 +11,6 @@ namespace vox {
 
 class NetworkProximityCheckerVoxel : public NetworkInterest {
  public:
-  NetworkProximityCheckerVoxel() { visRange = 0; }  // the rule does not use a range
-
   // The voxel is found among the object's components at each rebuild rather than kept: the
   // voxel template adds it last, so the search from the back ends at its first step, and the
   // component stays as small as its base.

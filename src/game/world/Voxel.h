@@ -37,8 +37,6 @@ class Voxel final : public NetworkBehaviour {
   // `shared`: the number of the template's values (SharedVoxelValues::Intern), 0 for defaults.
   explicit Voxel(uint32_t shared = 0) : shared_(shared) {}
 
-  VoxelSync sync;
-
   const SharedVoxelValues& Shared() const { return SharedVoxelValues::Get(shared_); }
 
   // Server: the chunk whose columns hold this voxel; nullptr when there is none. Looked up by
@@ -88,10 +86,16 @@ class Voxel final : public NetworkBehaviour {
   // "OnDestroy" when the network destroys the voxel; a second run finds nothing to do.
   void LeaveRegistry();
 
+  // The flags first: they fill the bytes after the base's last one, before the 4-byte fields.
+  bool hasChunkKey_ = false;  // a generator was there when the voxel was made
+  bool healthKnown_ = false;  // the health is the server's, not the default before the spawn
+
+ public:
+  VoxelSync sync;
+
+ private:
   CellKey cell_{};
   uint32_t shared_ = 0;
-  bool hasChunkKey_ = false;    // a generator was there when the voxel was made
-  bool healthKnown_ = false;  // the health is the server's, not the default before the spawn
 };
 
 }  // namespace vox
