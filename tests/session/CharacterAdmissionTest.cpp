@@ -176,6 +176,8 @@ TEST_F(AdmissionTest, APlayerWhoseObjectCannotBeSentGetsThePopup) {
 TEST_F(AdmissionTest, AFailedSaveOnLeavingIsAnErrorNotSaved) {
   Peer& client = Client("ned");
   ASSERT_TRUE(PumpUntil([&] { return client.Local() != nullptr; }));
+  // The new character's file is written off the main loop: it must be there before it is swapped.
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(CharacterFilePath("ned")) && server_.session->PendingSaves() == 0; }));
   // A folder where the file is: the save's rename fails, for root too.
   fs::remove(CharacterFilePath("ned"));
   Put(CharacterFilePath("ned") / "in the way", "");
