@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/net/LocalPipe.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkRangeInterest.h"
 #include "engine/net/NetworkServer.h"
@@ -261,6 +263,44 @@ TEST_F(RebuildScheduleTest, AnIntervalBeyondTheClocksReachIsCappedNotWrappedRoun
   EXPECT_EQ(slow.rebuilds, atSpawn);
   replication_.Update(16384.0);
   EXPECT_EQ(slow.rebuilds, atSpawn + 1);
+}
+
+// Shows itself to every connection that becomes ready, and says whether it may be asked.
+class ShownAtReady : public NetworkInterest {
+ public:
+  bool mayShowAtReady = true;
+  int checks = 0;
+  bool OnRebuildObservers(std::vector<NetConnection*>&, bool) override { return true; }  // nobody
+  bool OnCheckObserver(NetConnection&) override {
+    ++checks;
+    return true;
+  }
+  bool ChecksReadyConnections() const override { return mayShowAtReady; }
+};
+
+TEST_F(RebuildScheduleTest, AConnectionThatBecomesReadyAsksOnlyTheRulesThatMayShowAtOnce) {
+  auto spawn = [&](bool mayShowAtReady) -> ShownAtReady& {
+    GameObject& object = scene_.CreateObject("Shown");
+    object.AddComponent<NetworkIdentity>();
+    auto& interest = object.AddComponent<ShownAtReady>();
+    interest.mayShowAtReady = mayShowAtReady;
+    replication_.Spawn(object);
+    return interest;
+  };
+  std::vector<ShownAtReady*> never, asked;
+  for (int i = 0; i < 1000; ++i) never.push_back(&spawn(false));
+  for (int i = 0; i < 3; ++i) asked.push_back(&spawn(true));
+  ShownAtReady& gone = spawn(true);
+  replication_.Destroy(gone.Object());
+
+  NetConnection& connection = server_.AcceptLocal(std::make_shared<LocalPipe>());
+  replication_.SetReady(connection);
+  for (ShownAtReady* interest : asked) {
+    EXPECT_EQ(interest->checks, 1);
+    EXPECT_TRUE(interest->Object().GetComponent<NetworkIdentity>()->IsObservedBy(&connection));
+  }
+  EXPECT_TRUE(std::all_of(never.begin(), never.end(), [](auto* i) { return i->checks == 0; }));
+  EXPECT_EQ(gone.checks, 0);
 }
 
 }  // namespace

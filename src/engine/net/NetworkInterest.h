@@ -23,6 +23,9 @@ class NetworkInterest : public Component {
   virtual bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool initial);
   // Whether a connection that just became ready starts observing at once.
   virtual bool OnCheckObserver(NetConnection& connection) = 0;
+  // False for a rule whose OnCheckObserver never answers true: a connection that becomes ready
+  // then skips the object without asking, so a login does not walk a world of such objects.
+  virtual bool ChecksReadyConnections() const { return true; }
   // Objects that name the same group come due for their periodic rebuilds in the same frame,
   // whenever each was spawned, so that a rule that reads state shared by the group finds it in
   // the cache for all but the first. 0, the default, is no group: the net id spreads the object

@@ -32,6 +32,10 @@ ObserverTracker::ObserverTracker(NetworkServer& server, const SpawnedObjects& sp
     : server_(server), spawned_(spawned), local_(local) {}
 
 void ObserverTracker::OnSpawned(NetworkIdentity& identity, double now) {
+  // Before the rebuild, whose callbacks may destroy the object (which takes it out again).
+  if (NetworkInterest* interest = identity.Interest(); interest == nullptr || interest->ChecksReadyConnections()) {
+    askedOnReady_.insert(identity);
+  }
   Rebuild(identity, true);
   // The first periodic rebuild comes at a point of the first interval set by the net id (or the
   // group), not a whole interval on, so that objects spawned together come due in different
@@ -48,12 +52,13 @@ void ObserverTracker::HideFromAll(NetworkIdentity& identity) {
   for (NetConnection* observer : observers) HideFrom(identity, *observer);
   identity.observers.clear();
   identity.rebuildScheduled = false;  // its net id in the schedule now finds nothing
+  askedOnReady_.erase(identity.netId);
 }
 
 void ObserverTracker::SetReady(NetConnection& connection) {
   connection.isReady = true;
   std::vector<NetworkIdentity*> shown;
-  for (NetworkIdentity* identity : spawned_.All()) {
+  for (NetworkIdentity* identity : askedOnReady_) {
     if (identity->IsObservedBy(&connection)) continue;
     NetworkInterest* interest = identity->Interest();
     if (interest == nullptr || interest->OnCheckObserver(connection)) shown.push_back(identity);

@@ -46,8 +46,12 @@ class ObserverTracker {
   void RebuildObservers(NetworkIdentity& identity, bool initial, double now);
   // Per frame: rebuilds the observer sets that are due at `now`, each at most once.
   void RebuildDue(double now);
-  // Server stop: the schedule is emptied (the work counters go on).
-  void Clear() { rebuilds_.clear(); }
+  // Server stop: the schedule and the index of objects asked at ready are emptied (the work
+  // counters go on).
+  void Clear() {
+    rebuilds_.clear();
+    askedOnReady_.clear();
+  }
 
   // The spawn message of an object for one connection, written relative to `context`, which moves
   // on to this spawn (ShowTo passes a copy of the connection's and keeps it once the spawn is
@@ -95,6 +99,9 @@ class ObserverTracker {
   const SpawnedObjects& spawned_;
   const LocalClientLink& local_;
   RebuildSchedule rebuilds_;
+  // The spawned objects a connection that becomes ready is asked about: those without an interest
+  // component and those whose rule may show them at once (NetworkInterest::ChecksReadyConnections).
+  SpawnedObjects::Index askedOnReady_;
   WorkCounters work_;
   std::vector<NetConnection*> wantedScratch_;
   std::vector<NetworkIdentity*> lateScratch_;

@@ -63,6 +63,14 @@ std::vector<uint32_t> CharacterSaves::PlayerNetIds() const {
   return ids;
 }
 
+std::vector<uint32_t> CharacterSaves::ConnectionPlayerNetIds() const {
+  std::vector<uint32_t> ids;
+  objects_.ForEachPlayerObject([&](NetworkIdentity& identity) {
+    if (identity.Object().GetComponent<Player>() != nullptr) ids.push_back(identity.netId);
+  });
+  return ids;
+}
+
 void CharacterSaves::SavePlayer(uint32_t netId) {
   NetworkIdentity* identity = objects_.Find(netId);
   auto* player = identity != nullptr ? identity->Object().GetComponent<Player>() : nullptr;
@@ -73,7 +81,7 @@ void CharacterSaves::SaveEveryoneOverFrames() {
   // Each save reads a player's state and encodes it on the main loop: for hundreds of players
   // that is milliseconds, so a round is spread over frames.
   bool running = !pending_.empty();
-  pending_ = PlayerNetIds();
+  pending_ = ConnectionPlayerNetIds();
   if (running) return;  // the task of the last round goes on with the fresh list
   owner_.GetScene().StartTask(owner_, std::make_unique<LambdaTask>([this] {
     auto start = std::chrono::steady_clock::now();

@@ -50,7 +50,12 @@ class CharacterSaves {
   size_t Pending() const { return pending_.size() + awaited_.size(); }
 
  private:
+  // Every spawned object with a Player: the walk over all spawned objects, voxels too, that the
+  // save at the stop can afford.
   std::vector<uint32_t> PlayerNetIds() const;
+  // The connections' player objects only, for the periodic rounds: a walk over every spawned
+  // object would cost a frame tens of milliseconds with a large world loaded.
+  std::vector<uint32_t> ConnectionPlayerNetIds() const;
   void SavePlayer(uint32_t netId);
 
   Component& owner_;

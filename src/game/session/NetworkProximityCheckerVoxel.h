@@ -16,6 +16,7 @@ class NetworkProximityCheckerVoxel : public NetworkInterest {
   // component stays as small as its base.
   bool OnRebuildObservers(std::vector<NetConnection*>& observers, bool initial) override;
   bool OnCheckObserver(NetConnection& connection) override;
+  bool ChecksReadyConnections() const override { return false; }
   // The voxels of one chunk come due together, so the chunk and its players are looked up while
   // they are in the cache.
   uint32_t RebuildGroup() const override;
