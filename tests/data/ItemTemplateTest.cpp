@@ -40,6 +40,25 @@ TEST(ItemTemplate, TwoTemplatesOfOneNameAreRefused) {
   EXPECT_THROW(ItemTemplate::ParseText(R"({"Stone": {"maxStack": "many"}})"), ItemTemplateError);
 }
 
+// A number the field's type cannot hold is refused with the template's and the field's names,
+// never converted (a double beyond int's range converts to nothing defined).
+TEST(ItemTemplate, NumberBeyondTheFieldsRangeIsRefusedNamingTheField) {
+  for (const char* value : {"1e300", "2147483648", "2.5"}) {
+    try {
+      ItemTemplate::ParseText(std::string(R"({"Ring": {"equipHealthBonus": )") + value + "}}");
+      ADD_FAILURE() << "equipHealthBonus " << value << " was taken";
+    } catch (const ItemTemplateError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("item template Ring"), std::string::npos) << message;
+      EXPECT_NE(message.find("\"equipHealthBonus\" must be a whole number from -2147483648 to 2147483647"),
+                std::string::npos)
+          << message;
+    }
+  }
+  EXPECT_EQ(ItemTemplate::ParseText(R"({"Ring": {"equipHealthBonus": 2147483647}})").at("Ring").equipHealthBonus,
+            2147483647);
+}
+
 }  // namespace
 }  // namespace vox
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Fnv1a.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 
 namespace vox {
@@ -33,7 +34,7 @@ void TemplateRegistry::CheckAuthored(const std::string& name, const nlohmann::js
 
 void TemplateRegistry::SetAuthored(Entry& entry, nlohmann::json authored) {
   entry.tag = authored.value("tag", std::string());
-  entry.layer = authored.value("layer", 0);
+  entry.layer = JsonNumberOr(authored, "layer", 0);
   entry.authored = std::move(authored);
 }
 

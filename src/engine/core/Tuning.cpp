@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
+
 namespace vox {
 
 namespace {
@@ -42,7 +44,11 @@ void Tuning::Load(const nlohmann::json& document) {
       if (value.is_boolean()) {
         values_[key] = value.get<bool>();
       } else if (value.is_number_integer()) {
-        values_[key] = value.get<long long>();
+        try {
+          values_[key] = JsonNumber<long long>(value, key);
+        } catch (const nlohmann::json::exception& error) {
+          throw TuningError(std::string("bad tuning value: ") + error.what());
+        }
       } else if (value.is_number_float()) {
         values_[key] = value.get<double>();
       } else if (value.is_string()) {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
+
 namespace vox {
 
 glm::vec3 ReadVec3(const nlohmann::json& authored, const char* key, glm::vec3 fallback) {
@@ -17,7 +19,7 @@ glm::vec3 ReadVec3(const nlohmann::json& authored, const char* key, glm::vec3 fa
     if (!number.is_number() || !std::isfinite(number.get<double>())) {
       throw ModelError(std::string("\"") + key + "\" is not three finite numbers");
     }
-    value[i] = number.get<float>();
+    value[i] = JsonNumber<float>(number, key);
   }
   return value;
 }

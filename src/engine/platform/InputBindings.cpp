@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
+
 namespace vox {
 
 namespace {
@@ -66,7 +68,11 @@ MotionAxisBinding ReadMotionAxis(const std::string& axis, const nlohmann::json& 
       binding.motion = value.get<std::string>();
     } else if (field == "scale") {
       if (!value.is_number() || !std::isfinite(value.get<double>())) Refuse(axis, "has a scale that is not a finite number");
-      binding.scale = value.get<float>();
+      try {
+        binding.scale = JsonNumber<float>(value, "scale");
+      } catch (const nlohmann::json::exception&) {
+        Refuse(axis, "has a scale beyond the range of a float");
+      }
     } else {
       Refuse(axis, "has an unknown field \"" + field + "\"");
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonNumber.h"
 
 namespace vox {
 
@@ -36,15 +37,15 @@ std::map<std::string, ItemTemplate> ItemTemplate::Parse(const nlohmann::json& do
       ItemTemplate item;
       item.name = name;
       item.category = fields.value("category", std::string());
-      item.maxStack = fields.value("maxStack", 0);
+      item.maxStack = JsonNumberOr(fields, "maxStack", 0);
       item.destroyable = fields.value("destroyable", false);
       item.toolTip = fields.value("toolTip", std::string());
       item.image = fields.value("image", std::string());
       item.usageDestroy = fields.value("usageDestroy", false);
-      item.usageHealth = fields.value("usageHealth", 0);
-      item.equipHealthBonus = fields.value("equipHealthBonus", 0);
-      item.equipDamageBonus = fields.value("equipDamageBonus", 0);
-      item.equipDefenseBonus = fields.value("equipDefenseBonus", 0);
+      item.usageHealth = JsonNumberOr(fields, "usageHealth", 0);
+      item.equipHealthBonus = JsonNumberOr(fields, "equipHealthBonus", 0);
+      item.equipDamageBonus = JsonNumberOr(fields, "equipDamageBonus", 0);
+      item.equipDefenseBonus = JsonNumberOr(fields, "equipDefenseBonus", 0);
       item.modelTemplate = fields.value("modelTemplate", std::string());
       item.spawnOnUse = fields.value("spawnOnUse", std::string());
       templates.emplace(name, std::move(item));

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/model/LocalPose.h"
 #include "engine/model/Renderer.h"
@@ -31,15 +32,15 @@ const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
 }  // namespace
 
 void FirstPersonControllerImproved::Configure(const nlohmann::json& authored) {
-  walkSpeed = authored.value("walkSpeed", walkSpeed);
-  runSpeed = authored.value("runSpeed", runSpeed);
-  jumpSpeed = authored.value("jumpSpeed", jumpSpeed);
-  gravityMultiplier = authored.value("gravityMultiplier", gravityMultiplier);
-  stickToGroundForce = authored.value("stickToGroundForce", stickToGroundForce);
-  cameraOffset = authored.value("cameraOffset", cameraOffset);
-  voxelLayers = authored.value("voxelLayers", voxelLayers);
-  mouseLook.XSensitivity = authored.value("XSensitivity", mouseLook.XSensitivity);
-  mouseLook.YSensitivity = authored.value("YSensitivity", mouseLook.YSensitivity);
+  walkSpeed = JsonNumberOr(authored, "walkSpeed", walkSpeed);
+  runSpeed = JsonNumberOr(authored, "runSpeed", runSpeed);
+  jumpSpeed = JsonNumberOr(authored, "jumpSpeed", jumpSpeed);
+  gravityMultiplier = JsonNumberOr(authored, "gravityMultiplier", gravityMultiplier);
+  stickToGroundForce = JsonNumberOr(authored, "stickToGroundForce", stickToGroundForce);
+  cameraOffset = JsonNumberOr(authored, "cameraOffset", cameraOffset);
+  voxelLayers = JsonNumberOr(authored, "voxelLayers", voxelLayers);
+  mouseLook.XSensitivity = JsonNumberOr(authored, "XSensitivity", mouseLook.XSensitivity);
+  mouseLook.YSensitivity = JsonNumberOr(authored, "YSensitivity", mouseLook.YSensitivity);
   mouseLook.smooth = authored.value("smooth", mouseLook.smooth);
 }
 

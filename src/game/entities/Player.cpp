@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkManager.h"
 #include "game/chat/Chat.h"
@@ -39,19 +40,19 @@ void Player::OnDeath() {
 }
 
 void Player::Configure(const nlohmann::json& authored) {
-  baseHealthMax = authored.value("baseHealthMax", baseHealthMax);
-  playerSync.baseDamage = authored.value("baseDamage", playerSync.baseDamage);
-  playerSync.baseDefense = authored.value("baseDefense", playerSync.baseDefense);
-  inventorySize = authored.value("inventorySize", inventorySize);
+  baseHealthMax = JsonNumberOr(authored, "baseHealthMax", baseHealthMax);
+  playerSync.baseDamage = JsonNumberOr(authored, "baseDamage", playerSync.baseDamage);
+  playerSync.baseDefense = JsonNumberOr(authored, "baseDefense", playerSync.baseDefense);
+  inventorySize = JsonNumberOr(authored, "inventorySize", inventorySize);
   defaultItems = StringList(authored, "defaultItems", defaultItems);
   equipmentTypes = StringList(authored, "equipmentTypes", equipmentTypes);
   defaultEquipment = StringList(authored, "defaultEquipment", defaultEquipment);
-  toolbarSize = authored.value("toolbarSize", toolbarSize);
-  craftingSize = authored.value("craftingSize", craftingSize);
+  toolbarSize = JsonNumberOr(authored, "toolbarSize", toolbarSize);
+  craftingSize = JsonNumberOr(authored, "craftingSize", craftingSize);
   toolbarHotkeys = StringList(authored, "toolbarHotkeys", toolbarHotkeys);
-  playerSync.clickActionRange = authored.value("clickActionRange", playerSync.clickActionRange);
-  playerSync.clickActionInterval = authored.value("clickActionInterval", playerSync.clickActionInterval);
-  interactionLayers = authored.value("interactionLayers", interactionLayers);
+  playerSync.clickActionRange = JsonNumberOr(authored, "clickActionRange", playerSync.clickActionRange);
+  playerSync.clickActionInterval = JsonNumberOr(authored, "clickActionInterval", playerSync.clickActionInterval);
+  interactionLayers = JsonNumberOr(authored, "interactionLayers", interactionLayers);
   damagePopupTemplate = authored.value("damagePopupTemplate", damagePopupTemplate);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/model/LocalPose.h"
@@ -25,7 +26,7 @@ ModelPart ReadPart(const nlohmann::json& authored, const std::string& name, int 
   ModelPart part;
   part.name = authored.value("name", name);
   part.position = ReadVec3(authored, "position", part.position);
-  part.scale = authored.value("scale", part.scale);
+  part.scale = JsonNumberOr(authored, "scale", part.scale);
   if (!(part.scale > 0.0f && part.scale < 100.0f)) throw ModelError("\"scale\" is not between 0 and 100");
   const glm::vec3 degrees = ReadVec3(authored, "rotation", glm::vec3(0.0f));
   part.rotation = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)) *
@@ -43,7 +44,7 @@ ModelPart ReadPart(const nlohmann::json& authored, const std::string& name, int 
   part.hideForLocalPlayer = authored.value("hideForLocalPlayer", false);
   if (const auto tag = authored.find("nameTag"); tag != authored.end()) {
     NameTagLook look;
-    look.pixelHeight = tag->value("pixelHeight", look.pixelHeight);
+    look.pixelHeight = JsonNumberOr(*tag, "pixelHeight", look.pixelHeight);
     look.color = ReadColor(*tag, look.color);
     part.nameTag = look;
   }
@@ -101,7 +102,7 @@ glm::vec4 ReadColor(const nlohmann::json& authored, glm::vec4 fallback) {
   glm::vec4 color;
   for (int i = 0; i < 4; ++i) {
     if (!(*it)[static_cast<size_t>(i)].is_number()) throw ModelError("\"color\" is not four numbers");
-    color[i] = (*it)[static_cast<size_t>(i)].get<float>();
+    color[i] = JsonNumber<float>((*it)[static_cast<size_t>(i)], "color");
   }
   return color;
 }

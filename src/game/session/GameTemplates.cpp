@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/core/Fnv1a.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,15 +60,15 @@ void AttachPlayerModels(GameObject& object, FirstPersonControllerImproved& first
 void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   object.AddComponent<NetworkIdentity>();
   auto& interest = object.AddComponent<NetworkProximityCheckerCustom>();
-  interest.visRange = authored.value("visRange", interest.visRange);
-  interest.visUpdateInterval = authored.value("visUpdateInterval", interest.visUpdateInterval);
-  object.AddComponent<NetworkPosition>().tickRate = authored.value("positionTickRate", 0.1f);
+  interest.visRange = JsonNumberOr(authored, "visRange", interest.visRange);
+  interest.visUpdateInterval = JsonNumberOr(authored, "visUpdateInterval", interest.visUpdateInterval);
+  object.AddComponent<NetworkPosition>().tickRate = JsonNumberOr(authored, "positionTickRate", 0.1f);
   object.AddComponent<NetworkName>();
   object.AddComponent<NetworkTime>();
   // The body: an upright capsule standing on the object's position.
   auto& body = object.AddComponent<CapsuleCollider>();
-  body.radius = authored.value("capsuleRadius", body.radius);
-  body.height = authored.value("capsuleHeight", body.height);
+  body.radius = JsonNumberOr(authored, "capsuleRadius", body.radius);
+  body.height = JsonNumberOr(authored, "capsuleHeight", body.height);
   body.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
   Player& player = object.AddComponent<Player>();
   player.Configure(authored);
@@ -75,23 +76,23 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   auto& controller = object.AddComponent<CharacterController>();
   const nlohmann::json& movement = authored.contains("firstPersonController") ? authored.at("firstPersonController")
                                                                                : nlohmann::json::object();
-  controller.collisionMask = movement.value("collisionMask", controller.collisionMask);
+  controller.collisionMask = JsonNumberOr(movement, "collisionMask", controller.collisionMask);
   auto& firstPerson = object.AddComponent<FirstPersonControllerImproved>();
   firstPerson.Configure(movement);
   if (object.GetScene().graphicsDevice) AttachPlayerModels(object, firstPerson);
   // The pickup volume, on a child object of its own layer: item drops that touch it are collected.
   GameObject& pickup = object.GetScene().CreateObject("Pickup");
-  pickup.layer = authored.value("pickupLayer", 10);
+  pickup.layer = JsonNumberOr(authored, "pickupLayer", 10);
   pickup.transform.position = object.transform.position;
   pickup.SetParent(&object);
   auto& sphere = pickup.AddComponent<SphereCollider>();
   sphere.isTrigger = true;
-  sphere.radius = authored.value("pickupRadius", 0.9f);
+  sphere.radius = JsonNumberOr(authored, "pickupRadius", 0.9f);
   sphere.center = glm::vec3(0.0f, body.height * 0.5f, 0.0f);
   pickup.AddComponent<PlayerPickup>(player, glm::vec3(0.0f));
   // Last of the object's networked components: it has no state, and the others keep their places.
   auto& chat = object.AddComponent<Chat>();
-  if (authored.contains("chat")) chat.maxLength = authored.at("chat").value("maxLength", chat.maxLength);
+  if (authored.contains("chat")) chat.maxLength = JsonNumberOr(authored.at("chat"), "maxLength", chat.maxLength);
 }
 
 // A voxel's object and components share one heap block; its size class is most of what a voxel
@@ -110,12 +111,12 @@ struct VoxelValues {
   uint32_t shared = 0;
 
   explicit VoxelValues(const nlohmann::json& authored)
-      : healthMax(authored.value("healthMax", 5)),
-        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)),
+      : healthMax(JsonNumberOr(authored, "healthMax", 5)),
+        visUpdateInterval(JsonNumberOr(authored, "visUpdateInterval", 1.0f)),
         trigger(authored.value("trigger", false)),
         shared(SharedVoxelValues::Intern(SharedVoxelValues{
-            .recoverAfter = authored.value("recoverAfter", 1.0f),
-            .crackTextureCount = authored.value("crackTextures", 10),
+            .recoverAfter = JsonNumberOr(authored, "recoverAfter", 1.0f),
+            .crackTextureCount = JsonNumberOr(authored, "crackTextures", 10),
             .itemDrop = authored.contains("itemDrop") ? Fnv1a32(authored.at("itemDrop").get<std::string>()) : 0,
             .walkThrough = trigger})) {}
 
@@ -142,12 +143,12 @@ struct ItemDropValues {
   const ModelPart* model = nullptr;  // how it looks, from the model file; nullptr: unseen
 
   ItemDropValues(const std::string& name, const nlohmann::json& authored)
-      : size(authored.value("size", 0.25f)),
-        lifetime(authored.value("lifetime", 300.0f)),
-        visRange(authored.value("visRange", 12)),
-        visUpdateInterval(authored.value("visUpdateInterval", 1.0f)),
-        positionTickRate(authored.value("positionTickRate", 0.1f)),
-        restsOn(authored.value("restsOnLayers", 1u << 8)) {
+      : size(JsonNumberOr(authored, "size", 0.25f)),
+        lifetime(JsonNumberOr(authored, "lifetime", 300.0f)),
+        visRange(JsonNumberOr(authored, "visRange", 12)),
+        visUpdateInterval(JsonNumberOr(authored, "visUpdateInterval", 1.0f)),
+        positionTickRate(JsonNumberOr(authored, "positionTickRate", 0.1f)),
+        restsOn(JsonNumberOr(authored, "restsOnLayers", 1u << 8)) {
     const std::string itemName = authored.value("item", std::string());
     auto it = ItemTemplate::dict().find(itemName);
     if (it == ItemTemplate::dict().end()) throw TemplateError("item drop " + name + " names unknown item \"" + itemName + "\"");
@@ -179,14 +180,14 @@ struct ItemDropValues {
 // A number or word that floats up from where it appears and fades away (the damage popup).
 void BuildFloatingText(GameObject& object, const nlohmann::json& authored) {
   auto& text = object.AddComponent<TextRenderer>();
-  text.pixelHeight = authored.value("pixelHeight", text.pixelHeight);
+  text.pixelHeight = JsonNumberOr(authored, "pixelHeight", text.pixelHeight);
   if (authored.contains("color")) text.materials.front().color = ReadColor(authored, text.materials.front().color);
   auto& away = object.AddComponent<FloatAway>();
-  away.riseSpeed = authored.value("riseSpeed", away.riseSpeed);
-  away.lifetime = authored.value("lifetime", away.lifetime);
+  away.riseSpeed = JsonNumberOr(authored, "riseSpeed", away.riseSpeed);
+  away.lifetime = JsonNumberOr(authored, "lifetime", away.lifetime);
   // Faded out over its whole life (or from fadeDelay on), gone as it reaches transparent.
   auto& fade = object.AddComponent<TextMeshFadeAlpha>();
-  fade.delay = authored.value("fadeDelay", fade.delay);
+  fade.delay = JsonNumberOr(authored, "fadeDelay", fade.delay);
   fade.duration = away.lifetime - fade.delay;
   object.AddComponent<FaceCamera>();
 }

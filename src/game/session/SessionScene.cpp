@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkStartPosition.h"
 #include "game/session/GameTemplates.h"
@@ -25,7 +26,8 @@ NetworkManagerSandbox& CreateSessionObjects(Scene& scene, const std::string& dat
   int index = 0;
   for (const auto& point : layout.at("startPoints")) {
     GameObject& start = scene.CreateObject("StartPoint" + std::to_string(index++));
-    start.transform.position = glm::vec3(point.at(0).get<float>(), point.at(1).get<float>(), point.at(2).get<float>());
+    const auto coordinate = [&point](size_t axis) { return JsonNumber<float>(point.at(axis), "startPoints"); };
+    start.transform.position = glm::vec3(coordinate(0), coordinate(1), coordinate(2));
     start.AddComponent<NetworkStartPosition>();
   }
   auto& session = scene.CreateObject("NetworkManager").AddComponent<NetworkManagerSandbox>();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/TemplateRegistry.h"
 
 namespace vox {
@@ -13,9 +14,9 @@ namespace {
 Structure ReadStructure(const std::string& name, const nlohmann::json& authored, const TemplateRegistry& templates) {
   Structure structure;
   structure.name = name;
-  structure.width = authored.at("width").get<int32_t>();
-  structure.height = authored.at("height").get<int32_t>();
-  structure.depth = authored.at("depth").get<int32_t>();
+  structure.width = JsonNumber<int32_t>(authored.at("width"), "width");
+  structure.height = JsonNumber<int32_t>(authored.at("height"), "height");
+  structure.depth = JsonNumber<int32_t>(authored.at("depth"), "depth");
   if (structure.width <= 0 || structure.height <= 0 || structure.depth <= 0 || structure.width > 64 ||
       structure.height > 64 || structure.depth > 64) {
     throw std::runtime_error("structure " + name + ": sizes must be 1 to 64");
@@ -66,7 +67,7 @@ StructureSet LoadStructures(const nlohmann::json& document, const TemplateRegist
       if (structure.name == name) info.structure = &structure;
     }
     if (info.structure == nullptr) throw std::runtime_error("structure spawn entry names unknown structure " + name);
-    info.probability = entry.value("probability", info.probability);
+    info.probability = JsonNumberOr(entry, "probability", info.probability);
     set.spawn.push_back(info);
   }
   return set;
