@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/platform/BackgroundPriority.h"
+
 namespace vox {
 
 CharacterWriter::CharacterWriter(WriteFn write) : write_(std::move(write)), thread_([this] { Run(); }) {}
@@ -59,6 +61,7 @@ std::vector<CharacterWriter::Outcome> CharacterWriter::TakeOutcomes() {
 }
 
 void CharacterWriter::Run() {
+  LowerThisThreadToBackground();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });

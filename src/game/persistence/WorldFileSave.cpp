@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundPriority.h"
 #include "game/persistence/Database.h"
 
 namespace vox {
@@ -66,7 +67,10 @@ bool WorldFileSave::Advance(std::chrono::steady_clock::duration budget, bool wai
       throw DatabaseError("cannot write " + path_ + ": " + std::to_string(handedOver_) + " entries of " +
                           std::to_string(entryCount_) + " were handed over");
     }
-    commit_ = std::async(std::launch::async, [file = std::move(file_)] { file->Commit(); });
+    commit_ = std::async(std::launch::async, [file = std::move(file_)] {
+      LowerThisThreadToBackground();
+      file->Commit();
+    });
     return Advance(budget, waitForDisk);
   }
   const auto until = std::chrono::steady_clock::now() + budget;
