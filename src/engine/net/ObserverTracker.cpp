@@ -83,7 +83,11 @@ double ObserverTracker::GroupPhase(uint32_t group) {
   return static_cast<double>(mixed) / 4294967296.0;
 }
 
-void ObserverTracker::Schedule(NetworkIdentity& identity, double due) { ScheduleAt(identity, RebuildSchedule::DueTick(due)); }
+void ObserverTracker::ScheduleAfter(NetworkIdentity& identity, double now) {
+  NetworkInterest* interest = identity.Interest();
+  if (!identity.isServer || interest == nullptr) return;
+  if (auto interval = RebuildInterval(*interest)) ScheduleAt(identity, RebuildSchedule::DueTick(now + *interval));
+}
 
 void ObserverTracker::ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tick due) {
   identity.nextRebuildTick = due;
@@ -93,9 +97,7 @@ void ObserverTracker::ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tic
 
 void ObserverTracker::RebuildObservers(NetworkIdentity& identity, bool initial, double now) {
   Rebuild(identity, initial);
-  NetworkInterest* interest = identity.Interest();
-  if (!identity.isServer || interest == nullptr) return;
-  if (auto interval = RebuildInterval(*interest)) Schedule(identity, now + *interval);
+  ScheduleAfter(identity, now);
 }
 
 void ObserverTracker::RebuildDue(double now) {
@@ -145,11 +147,7 @@ void ObserverTracker::RebuildDue(double now) {
   // interval of 0 means once a frame, never an endless loop. In net id order, as the schedule
   // orders objects due together.
   std::sort(late.begin(), late.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId < b->netId; });
-  for (NetworkIdentity* identity : late) {
-    NetworkInterest* interest = identity->Interest();
-    if (!identity->isServer || interest == nullptr) continue;  // destroyed by a later rebuild's callback
-    if (auto interval = RebuildInterval(*interest)) Schedule(*identity, now + *interval);
-  }
+  for (NetworkIdentity* identity : late) ScheduleAfter(*identity, now);  // unless a later rebuild's callback destroyed it
   lateScratch_ = std::move(late);
 }
 

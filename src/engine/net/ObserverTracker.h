@@ -92,7 +92,9 @@ class ObserverTracker {
   void RebuildLarge(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
   // Hides the object from the observers not in `wanted`; how many.
   size_t HideUnwanted(NetworkIdentity& identity, const std::vector<NetConnection*>& wanted);
-  void Schedule(NetworkIdentity& identity, double due);
+  // The next periodic rebuild one interval after `now`; none for an object without an interest
+  // component or no longer the server's.
+  void ScheduleAfter(NetworkIdentity& identity, double now);
   void ScheduleAt(NetworkIdentity& identity, RebuildSchedule::Tick due);
 
   NetworkServer& server_;
