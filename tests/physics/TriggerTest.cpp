@@ -2,6 +2,7 @@
 // colliders that leave or die, and static triggers that cost nothing.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -175,6 +176,59 @@ TEST(Triggers, StaticTriggersAreNeverTracked) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "probe enter voxel"), 5);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "probe exit voxel"), 1);
   EXPECT_EQ(t.World().TriggerOverlapCount(), 4u);
+}
+
+TEST(Triggers, ALayerRuleKeepsATriggerFromHearingOfThatLayer) {
+  // A pickup box on layer 10 that reaches into a floor of voxels on layer 8, over a drop on layer 9.
+  constexpr int kVoxels = 8;
+  constexpr int kDrops = 9;
+  constexpr int kPickup = 10;
+  struct Case {
+    std::string name;
+    std::function<void(PhysicsWorld&)> rule;
+    std::vector<std::string> heard;  // by the player, sorted
+  };
+  const std::vector<Case> cases = {
+      {"every layer by default", [](PhysicsWorld&) {}, {"player enter drop", "player enter static box"}},
+      {"voxels ignored", [](PhysicsWorld& w) { w.SetTriggerContact(kPickup, kVoxels, false); }, {"player enter drop"}},
+      {"the same rule asked from the other side", [](PhysicsWorld& w) { w.SetTriggerContact(kVoxels, kPickup, false); },
+       {"player enter drop"}},
+      {"drops ignored", [](PhysicsWorld& w) { w.SetTriggerContact(kPickup, kDrops, false); },
+       {"player enter static box"}},
+      {"ignored, then heard again",
+       [](PhysicsWorld& w) {
+         w.SetTriggerContact(kPickup, kVoxels, false);
+         w.SetTriggerContact(kPickup, kVoxels, true);
+       },
+       {"player enter drop", "player enter static box"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsTestScene t;
+    std::vector<std::string> lines;
+    for (int x = 0; x <= 10; ++x) t.CentredVoxel(x, 0, 0, kVoxels);  // top face at y = 0.5
+    RigidBody& drop = t.Body({5.0f, 0.625f, 0.0f}, 0.25f, false, "drop");
+    drop.Object().layer = kDrops;
+    GameObject& player = t.scene.CreateObject("player");
+    player.layer = kPickup;
+    player.transform.position = {5.0f, 0.9f, 0.0f};
+    auto& pickup = player.AddComponent<BoxCollider>();
+    pickup.size = {1.0f, 1.0f, 0.5f};  // x 4.5 to 5.5, y from 0.4: into the voxel at x 5 alone
+    pickup.isTrigger = true;
+    player.AddComponent<ContactLog>(lines);
+    c.rule(t.World());
+    t.Steps(2);
+    std::vector<std::string> heard;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(heard),
+                 [](const std::string& line) { return line.starts_with("player "); });
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, c.heard);
+  }
+  PhysicsTestScene t;
+  EXPECT_FALSE(t.World().SetTriggerContact(32, kVoxels, false));
+  EXPECT_FALSE(t.World().SetTriggerContact(kPickup, -1, false));
+  EXPECT_EQ(t.World().TriggerContactLayers(kPickup), kAllLayers);
+  EXPECT_EQ(t.World().TriggerContactLayers(40), kAllLayers);
 }
 
 TEST(Triggers, ACrowdMovingThroughItselfHearsWhatAFreshComparisonSays) {

@@ -181,6 +181,7 @@ void PhysicsWorld::Retire() {
   cellBoxes_.clear();
   freeCellBoxes_.clear();
   staticCount_ = 0;
+  staticLayers_ = 0;
   list_.clear();
   listShapes_.clear();
   listStatics_.clear();
@@ -197,6 +198,20 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 void PhysicsWorld::RemoveBody(RigidBody& body) { bodies_.Remove(body); }
 
 // [SECTION] registration
+
+bool PhysicsWorld::SetTriggerContact(int layerA, int layerB, bool contact) {
+  const uint32_t bitA = LayerBit(layerA);
+  const uint32_t bitB = LayerBit(layerB);
+  if (bitA == 0 || bitB == 0) return false;
+  auto set = [contact](uint32_t& layers, uint32_t bit) { layers = contact ? (layers | bit) : (layers & ~bit); };
+  set(triggerContacts_[static_cast<size_t>(layerA)], bitB);
+  set(triggerContacts_[static_cast<size_t>(layerB)], bitA);
+  return true;
+}
+
+uint32_t PhysicsWorld::TriggerContactLayers(int layer) const {
+  return LayerBit(layer) == 0 ? kAllLayers : triggerContacts_[static_cast<size_t>(layer)];
+}
 
 bool PhysicsWorld::SetCellShift(double shift) {
   if (!(shift >= 0.0 && shift < 1.0)) {
@@ -256,6 +271,7 @@ void PhysicsWorld::Register(Collider& collider) {
         }
       }
       ++staticCount_;
+      staticLayers_ |= LayerBit(collider.Layer());
       return;
     }
   }
@@ -309,6 +325,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
       break;
   }
   if (collider.place_ != Collider::Place::List && --staticCount_ == 0) {
+    staticLayers_ = 0;
     statics_.clear();
     freeStatics_.clear();
     cellBoxes_.clear();

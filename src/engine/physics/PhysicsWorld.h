@@ -37,6 +37,7 @@
 // bodies ended up. Both cost nothing while there are no bodies and no moving triggers.
 //
 // Main-loop thread only, like the rest of the scene.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -127,6 +128,17 @@ class PhysicsWorld : public Component {
   // value outside [0, 1) and once static colliders are registered.
   bool SetCellShift(double shift);
   double CellShift() const { return cellShift_; }
+
+  // Which layers' colliders a trigger hears of, by the trigger's layer: a pair of colliders on
+  // layers a and b is tracked while SetTriggerContact(a, b) allows it (the rule is symmetric). Every
+  // layer hears of every layer until told otherwise. Queries take their own layer masks and are not
+  // affected. A trigger that hears of no layer in the static grid does not walk the grid at all:
+  // the grid's layers are those its colliders had when registered, so a static collider moved to
+  // another layer should be re-registered (Collider::UpdateStatic), as for a new shape. A layer
+  // outside 0..31 is refused (false).
+  bool SetTriggerContact(int layerA, int layerB, bool contact);
+  // The layers a trigger on this layer hears of; every layer for one outside 0..31.
+  uint32_t TriggerContactLayers(int layer) const;
 
   // Acceleration of every rigid body that uses gravity, in units per second squared.
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -258,6 +270,14 @@ class PhysicsWorld : public Component {
   PagedVector<Collider*, 12> cellBoxes_;
   std::vector<uint32_t> freeCellBoxes_;
   size_t staticCount_ = 0;  // in the grid: entries and cell boxes
+  // The layers of the grid's colliders as registered, kept until the grid is empty again.
+  uint32_t staticLayers_ = 0;
+  std::array<uint32_t, 32> triggerContacts_ = AllTriggerContacts();
+  static constexpr std::array<uint32_t, 32> AllTriggerContacts() {
+    std::array<uint32_t, 32> all{};
+    all.fill(kAllLayers);
+    return all;
+  }
   std::vector<Collider*> list_;  // the moving list
   // Parallel to list_: a static collider's shape as registered (unused for moving ones). Kept
   // here rather than on every collider: the tens of thousands of voxels in the grid have theirs

@@ -84,8 +84,10 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
     if (!own.finite) continue;
     const size_t first = found_.size();
     auto record = [&](Collider* other) { found_.push_back(Record{trigger->Id(), other->Id(), trigger, other}); };
+    // The layers it hears of: the grid (thousands of voxels) is walked only when it holds one.
+    const uint32_t hears = world.TriggerContactLayers(trigger->Layer());
     overlaps_.clear();
-    world.CollectOverlaps(*trigger, own, kAllLayers, true, true, true, overlaps_);
+    if ((hears & world.staticLayers_) != 0) world.CollectOverlaps(*trigger, own, hears, true, true, true, overlaps_);
     for (Collider* other : overlaps_) record(other);
 
     Aabb bounds = own.Bounds();
@@ -99,7 +101,7 @@ void TriggerTracker::PhysicsStep(PhysicsWorld& world, double /*dt*/) {
         continue;
       }
       if (it->object == self) continue;  // the trigger itself too
-      if (ShapesOverlap(own, it->shape)) record(it->collider);
+      if (ShapesOverlap(own, it->shape) && it->collider->Selected(hears, true)) record(it->collider);
     }
     auto begin = found_.begin() + static_cast<std::ptrdiff_t>(first);
     std::sort(begin, found_.end(), RecordBefore);

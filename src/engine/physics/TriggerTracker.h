@@ -2,8 +2,8 @@
 // Trigger enter and exit notifications, once per fixed step.
 //
 // Only moving triggers are tracked: each active trigger collider that is not static asks the world
-// what its shape overlaps (any layer, triggers included, not the colliders of its own object) and
-// the answer is compared with the step before. A pair that appears sends OnTriggerEnter, one that
+// what its shape overlaps (on the layers it hears of, PhysicsWorld::SetTriggerContact; triggers
+// included; not the colliders of its own object) and the answer is compared with the step before. A pair that appears sends OnTriggerEnter, one that
 // ends OnTriggerExit, to every ContactListener component on both objects (each hears of the other
 // collider), whether or not the component is enabled, like GameObject::SendMessage. Static
 // triggers (water voxels, thousands of them) cost nothing: they are found by a moving collider's

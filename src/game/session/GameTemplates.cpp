@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/chat/Chat.h"
@@ -85,6 +86,12 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
   pickup.layer = JsonNumberOr(authored, "pickupLayer", 10);
   pickup.transform.position = object.transform.position;
   pickup.SetParent(&object);
+  // Only item drops are picked up, and voxels never are one: a pickup volume that touches the
+  // ground would otherwise be told of a few voxels at every step.
+  const uint32_t ignored = JsonNumberOr(authored, "pickupIgnoresLayers", 0u);
+  for (int layer = 0; layer < 32; ++layer) {
+    if ((ignored >> layer & 1u) != 0) PhysicsWorld::Of(object.GetScene()).SetTriggerContact(pickup.layer, layer, false);
+  }
   auto& sphere = pickup.AddComponent<SphereCollider>();
   sphere.isTrigger = true;
   sphere.radius = JsonNumberOr(authored, "pickupRadius", 0.9f);
