@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Rounding.h"
+#include "game/world/Cells.h"
 #include "game/world/Chunk.h"
 #include "world/WorldFixture.h"
 
@@ -78,6 +79,7 @@ class ChunkLifeTest : public WorldFixture {
     }
     return count;
   }
+  void ExpectTheNextChunkHidesAStray(CellKey cell, bool madeWhileHiding);
 };
 
 TEST_F(ChunkLifeTest, APlayerKeepsTheSquareAroundItAndStandsOnBuiltGround) {
@@ -262,6 +264,45 @@ TEST_F(ChunkLifeTest, ABrokenVoxelStaysBrokenWhenItsChunkIsShownAgain) {
   Frame();
   EXPECT_EQ(At(-10, 22, 0), nullptr);
   EXPECT_NE(At(-10, 21, 0), nullptr);  // the floor of the hole
+}
+
+// A stone above flat ground that outlives its chunk's hide, made in a column that hide had passed
+// (madeWhileHiding) or where no chunk was: the next chunk there hides it.
+void ChunkLifeTest::ExpectTheNextChunkHidesAStray(CellKey cell, bool madeWhileHiding) {
+  Flat(22, 110);
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) Frame();
+  const ChunkKey key{static_cast<int32_t>(RoundToChunkPosition(glm::vec3(cell.x, 0, cell.z), 5).x), 0};
+  player.transform.position.x = 15.0f;
+  Frame();  // the hide of the chunk at x = -10 passes its first three columns
+  if (madeWhileHiding) {
+    ASSERT_EQ(ChunkAt(key.x, key.z)->state, ChunkState::Hiding);
+  } else {
+    ASSERT_EQ(ChunkAt(key.x, key.z), nullptr);
+  }
+  world_->Changes().Record(cell, VoxelKind::Stone);
+  // The generator makes voxels only inside live chunks; a spawn by hand does not ask.
+  world_->Spawner().Spawn(world_->catalogue[static_cast<size_t>(VoxelKind::Stone)].assetId, CentreOf(cell));
+  ASSERT_NE(At(cell.x, cell.y, cell.z), nullptr);
+  for (int i = 0; i < 12; ++i) Frame();
+  ASSERT_NE(At(cell.x, cell.y, cell.z), nullptr);
+  EXPECT_EQ(Registry().strayVoxels.count(key), 1u);
+  // Over there and away again: the new chunk's hide finds it.
+  player.transform.position.x = static_cast<float>(key.x);
+  for (int i = 0; i < 30; ++i) Frame();
+  player.transform.position.x = static_cast<float>(key.x) + 40.0f;
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(ChunkAt(key.x, key.z), nullptr);
+  EXPECT_EQ(At(cell.x, cell.y, cell.z), nullptr);
+  EXPECT_EQ(Registry().strayVoxels.count(key), 0u);
+}
+
+TEST_F(ChunkLifeTest, AVoxelMadeInAColumnItsChunksHideHadPassedIsHiddenByTheNextChunkThere) {
+  ExpectTheNextChunkHidesAStray(CellKey{-12, 30, -2}, true);
+}
+
+TEST_F(ChunkLifeTest, AVoxelMadeWhereNoChunkWasIsHiddenByTheChunkMadeThereLater) {
+  ExpectTheNextChunkHidesAStray(CellKey{60, 30, 0}, false);
 }
 
 TEST_F(ChunkLifeTest, TheHeightMemoFollowsTheLoadedChunksNotWhereAnyoneWalked) {

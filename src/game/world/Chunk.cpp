@@ -96,6 +96,8 @@ void Chunk::Awake() {
   registry_ = &WorldRegistry::Of(GetScene());
   const glm::vec3& p = Object().transform.position;
   key_ = ChunkKey{RoundToInt(p.x).value_or(0), RoundToInt(p.z).value_or(0)};
+  // Voxels that stand in its columns already belong to a chunk it replaces, or are strays.
+  if (registry_->ChunkAt(key_) != nullptr || registry_->strayVoxels.count(key_) != 0) voxelHeights_ = ~uint64_t{0};
   registry_->AddChunk(key_, *this);
   QueueStep();
   Object().name = "Chunk[" + std::to_string(key_.x) + ", " + std::to_string(key_.z) + "]";
@@ -150,9 +152,18 @@ void Chunk::ShowColumn(int32_t x, int32_t z) {
   generator_->Structures().TryAt(x, z);
 }
 
+bool Chunk::NoteVoxel(int32_t y) {
+  // A voxel is made only where a generator is: the registry names it.
+  const int32_t level = y - registry_->generator->terrain.settings.bottom;
+  if (level >= 0 && level < 64) voxelHeights_ |= uint64_t{1} << level;
+  return state != ChunkState::Hiding;
+}
+
 void Chunk::HideColumn(int32_t x, int32_t z) {
   const TerrainSettings& s = generator_->terrain.settings;
+  const bool everyHeight = s.top - s.bottom >= 64;
   for (int32_t y = s.bottom; y <= s.top; ++y) {
+    if (!everyHeight && (voxelHeights_ >> (y - s.bottom) & 1u) == 0) continue;
     if (Voxel* voxel = registry_->VoxelAt(CellKey{x, y, z})) generator_->Spawner().Destroy(voxel->Object());
   }
 }

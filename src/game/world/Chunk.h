@@ -60,6 +60,11 @@ class Chunk : public Component {
 
   void Attach(WorldGenerator& generator) { generator_ = &generator; }
 
+  // A voxel of this chunk's columns was registered at height y: its hide looks there. False when
+  // the chunk is hiding, as its hide may have passed the voxel's column already (the voxel is
+  // then a stray, WorldRegistry::strayVoxels).
+  bool NoteVoxel(int32_t y);
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -76,6 +81,11 @@ class Chunk : public Component {
   WorldRegistry* registry_ = nullptr;
   ChunkKey key_{};
   uint32_t taskGeneration_ = 0;
+  // The heights at which voxels of its columns were registered, bit i for the world's bottom + i,
+  // so that a hide looks up a handful of cells per column instead of every height. All bits when
+  // voxels may be there that it was not told of (see Awake); a world taller than the bits hides
+  // by every height.
+  uint64_t voxelHeights_ = 0;
   bool stepQueued_ = false;  // a task whose generation is not this one has been stopped
 };
 

@@ -45,10 +45,14 @@ void Voxel::Awake() {
   if (generator != nullptr) FindChunk(registry);
 }
 
-void Voxel::FindChunk(const WorldRegistry& registry) {
+void Voxel::FindChunk(WorldRegistry& registry) {
   hasChunkKey_ = true;
-  if (registry.ChunkAt(ChunkKeyOf(*registry.generator, Object().transform.position)) == nullptr) {
-    spdlog::warn("no chunk found for voxel: {}", Object().name);
+  const ChunkKey key = ChunkKeyOf(*registry.generator, Object().transform.position);
+  Chunk* chunk = registry.ChunkAt(key);
+  if (chunk == nullptr) spdlog::warn("no chunk found for voxel: {}", Object().name);
+  if (chunk == nullptr || !chunk->NoteVoxel(cell_.y)) {
+    stray_ = true;
+    ++registry.strayVoxels[key];
   }
 }
 
@@ -77,6 +81,14 @@ void Voxel::LeaveRegistry() {
   if (registry.voxels.find(cell_) != this) return;
   registry.voxels.erase(cell_);
   registry.changes.Note(cell_);
+  if (stray_) {
+    stray_ = false;
+    // Without its generator (a scene going down) the world has no chunks left to count for.
+    if (std::optional<ChunkKey> key = AssociatedChunkKey()) {
+      auto it = registry.strayVoxels.find(*key);
+      if (it != registry.strayVoxels.end() && --it->second == 0) registry.strayVoxels.erase(*key);
+    }
+  }
 }
 
 bool Voxel::CallHandler(std::string_view name, const HandlerArgs& args) {

@@ -80,7 +80,7 @@ class Voxel final : public NetworkBehaviour {
 
  private:
   void Break(WorldGenerator& generator);
-  void FindChunk(const WorldRegistry& registry);
+  void FindChunk(WorldRegistry& registry);
   // Takes the voxel's entry out of the scene's registry when the entry is this voxel's (a voxel
   // made since in the same cell keeps its own). Run on destruction, and as the handler
   // "OnDestroy" when the network destroys the voxel; a second run finds nothing to do.
@@ -89,6 +89,7 @@ class Voxel final : public NetworkBehaviour {
   // The flags first: they fill the bytes after the base's last one, before the 4-byte fields.
   bool hasChunkKey_ = false;  // a generator was there when the voxel was made
   bool healthKnown_ = false;  // the health is the server's, not the default before the spawn
+  bool stray_ = false;        // counted in WorldRegistry::strayVoxels
 
  public:
   VoxelSync sync;

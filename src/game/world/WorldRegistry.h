@@ -66,6 +66,10 @@ class WorldRegistry {
   uint64_t occupiedChunksDestroyed = 0;
   // Server: the chunks whose FrameStep is due in the generator's next pass (Chunk::QueueStep).
   std::vector<Chunk*> chunksToStep;
+  // Server: the live voxels that their chunk may not know of, by chunk key: made while no chunk
+  // was there, or while their chunk was hiding (its hide may have passed their column). A chunk
+  // made where some are looks at every height of its columns when it hides (Chunk::NoteVoxel).
+  FlatHashMap<ChunkKey, uint32_t, ChunkKeyHash> strayVoxels;
   // Server: the one generator of this scene's world; nullptr where no server runs.
   WorldGenerator* generator = nullptr;
 
