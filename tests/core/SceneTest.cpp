@@ -207,6 +207,32 @@ TEST(Scene, TimersByHandlerName) {
   EXPECT_EQ(ticks(), 3);
 }
 
+TEST(Scene, TimersOfOneOwnerStopOneByOne) {
+  // Each timer that fires for good or is cancelled leaves the owner's others running, and another
+  // owner's; an owner whose timers all ended can start new ones.
+  std::vector<std::string> log;
+  Scene scene;
+  auto& recorder = scene.CreateObject("timed").AddComponent<Recorder>(log);
+  auto& other = scene.CreateObject("other").AddComponent<Recorder>(log, "o");
+  recorder.Invoke("Tick", 0.25);
+  recorder.Invoke("Tick", 5.0);
+  other.Invoke("Tick", 0.25);
+  other.CancelInvoke("Tick");
+  EXPECT_FALSE(other.IsInvoking("Tick"));
+  EXPECT_TRUE(recorder.IsInvoking("Tick"));
+  for (int i = 0; i < 6; ++i) scene.RunFrame(0.1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r:Tick"), 1);
+  EXPECT_TRUE(recorder.IsInvoking("Tick"));  // the one at 5 s
+  recorder.CancelInvoke("Tick");
+  EXPECT_FALSE(recorder.IsInvoking("Tick"));
+  recorder.Invoke("Tick", 0.1);
+  EXPECT_TRUE(recorder.IsInvoking("Tick"));
+  scene.RunFrame(0.2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r:Tick"), 2);
+  EXPECT_FALSE(recorder.IsInvoking("Tick"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "o:Tick"), 0);
+}
+
 TEST(Scene, TimeScaleZeroPausesTimers) {
   std::vector<std::string> log;
   Scene scene;

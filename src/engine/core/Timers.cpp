@@ -9,21 +9,32 @@ namespace vox {
 
 void Timers::Start(Component& owner, std::string_view handler, double delay, double period) {
   entries_.push_back(Entry{&owner, std::string(handler), now_ + delay, period, false});
+  ++running_[&owner];
+}
+
+void Timers::Stop(Entry& entry) {
+  if (entry.cancelled) return;
+  entry.cancelled = true;
+  auto it = running_.find(entry.owner);
+  if (it != running_.end() && --it->second == 0) running_.erase(entry.owner);
 }
 
 void Timers::Cancel(Component& owner, std::string_view handler) {
+  if (running_.find(&owner) == running_.end()) return;
   for (auto& entry : entries_) {
-    if (entry.owner == &owner && entry.handler == handler) entry.cancelled = true;
+    if (entry.owner == &owner && entry.handler == handler) Stop(entry);
   }
 }
 
 void Timers::CancelAll(const Component& owner) {
+  if (running_.find(&owner) == running_.end()) return;
   for (auto& entry : entries_) {
-    if (entry.owner == &owner) entry.cancelled = true;
+    if (entry.owner == &owner) Stop(entry);
   }
 }
 
 bool Timers::IsRunning(const Component& owner, std::string_view handler) const {
+  if (running_.find(&owner) == running_.end()) return false;
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
     return !entry.cancelled && entry.owner == &owner && entry.handler == handler;
   });
@@ -44,7 +55,7 @@ void Timers::RunDue(double now) {
     // An object destroyed earlier in this frame is already gone for everyone else: its timers
     // would run on a half torn-down object.
     if (owner->Object().IsDestroyed()) {
-      entries_[index].cancelled = true;
+      Stop(entries_[index]);
       continue;
     }
     std::string handler = entries_[index].handler;
@@ -52,7 +63,7 @@ void Timers::RunDue(double now) {
       entries_[index].due += entries_[index].period;
       if (entries_[index].due <= now) entries_[index].due = now + entries_[index].period;
     } else {
-      entries_[index].cancelled = true;
+      Stop(entries_[index]);
     }
     owner->CallHandler(handler, {});
   }

@@ -2,9 +2,14 @@
 // One-shot and repeating timers by handler name. A timer belongs to a component and calls its
 // handler through Component::CallHandler when due; timers of a destroyed component are dropped.
 // Time is the scene's scaled game time, so a time scale of 0 pauses them.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/FlatHashMap.h"
 
 namespace vox {
 
@@ -33,7 +38,13 @@ class Timers {
     double period;
     bool cancelled;
   };
+  // Marks a running timer cancelled and counts it off its owner.
+  void Stop(Entry& entry);
+
   std::vector<Entry> entries_;
+  // How many running timers each component has: every destroyed component asks (CancelAll), and
+  // most have none, so that question must not walk the list.
+  FlatHashMap<const Component*, uint32_t, std::hash<const Component*>> running_;
   double now_ = 0.0;
 };
 
