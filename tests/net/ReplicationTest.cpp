@@ -452,6 +452,52 @@ TEST_F(ReplicationTest, DisconnectDestroysThePlayerObjectEverywhere) {
   EXPECT_TRUE(a.manager->ClientObjects().Objects().empty());
 }
 
+TEST_F(ReplicationTest, ALostConnectionLeavesEveryObserverSetHoweverOftenItWasShownAndHidden) {
+  // Two players among 300 objects seen in range; one walks away from them, beside some and back,
+  // ten times (enough hides to trim its list of shown objects many times over), then leaves. No
+  // set may keep it, and the other player's sets stay whole.
+  Peer& walker = JoinWithPlayer({0, 0, 0});
+  Peer& stayer = JoinWithPlayer({0, 0, 0});
+  ServerReplication& server = server_.manager->ServerObjects();
+  std::vector<NetworkIdentity*> markers;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* object = Templates().Instantiate(*server_.scene, Templates().Find("Thing")->assetId,
+                                                 glm::vec3(static_cast<float>(i % 5), 0.0f, 0.0f));
+    server.Spawn(*object);
+    markers.push_back(object->GetComponent<NetworkIdentity>());
+  }
+  NetworkIdentity* walking = server.Find(walker.manager->ClientObjects().LocalPlayer()->netId);
+  NetworkIdentity* staying = server.Find(stayer.manager->ClientObjects().LocalPlayer()->netId);
+  NetConnection* gone = walking->connectionToClient;
+  NetConnection* kept = staying->connectionToClient;
+  auto rebuildAll = [&] {
+    for (NetworkIdentity* marker : markers) server.RebuildObservers(*marker, false);
+  };
+  // Far from all, beside some (x 11: those at 2 to 4; x 13: those at 4) and among all of them.
+  for (int round = 0; round < 10; ++round) {
+    for (float x : {1000.0f, 11.0f, 0.0f, 13.0f, 1000.0f, 0.0f}) {
+      walking->Object().transform.position.x = x;
+      rebuildAll();
+      // Whatever it observes is on its list, the list it leaves by.
+      const std::set<uint32_t> listed(gone->shownNetIds.begin(), gone->shownNetIds.end());
+      for (NetworkIdentity* marker : markers) {
+        if (marker->IsObservedBy(gone)) {
+          ASSERT_TRUE(listed.contains(marker->netId)) << "round " << round << " at " << x;
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(markers[0]->IsObservedBy(gone));
+  EXPECT_LE(gone->shownNetIds.size(), 2 * gone->observing + 256);
+  const uintptr_t goneAddress = reinterpret_cast<uintptr_t>(gone);
+  walker.manager->StopClient();
+  ASSERT_TRUE(PumpUntil([&] { return server.Find(walking->netId) == nullptr; }));
+  for (NetworkIdentity* marker : markers) {
+    for (NetConnection* observer : marker->observers) EXPECT_NE(reinterpret_cast<uintptr_t>(observer), goneAddress);
+    EXPECT_TRUE(marker->IsObservedBy(kept));
+  }
+}
+
 // [SECTION] the host
 
 TEST_F(ReplicationTest, HostSharesItsObjectsAndRunsCommandsInPlace) {

@@ -48,8 +48,6 @@ class NetConnection {
 
   // Set by the server when the client says it is ready for spawned objects.
   bool isReady = false;
-  // Set by the server's replication when it spawns an object owned by this connection.
-  bool ownsObjects = false;
   // Set by the game when it accepts the connection's login. Messages registered for
   // authenticated connections only are refused before it (MessageHandlers).
   bool isAuthenticated = false;
@@ -64,6 +62,14 @@ class NetConnection {
   // Replication's spawn deltas on this connection (the server's writes, the client's reads). It
   // lives with the connection, so a new connection always starts both ends from zero.
   SpawnContext spawnContext;
+  // Server: the net ids of the objects shown to this connection, so that a lost connection leaves
+  // the observer sets that hold it without a walk of every spawned object. A hide does not search
+  // the list: it holds the objects still observed (`observing` of them) and some stale ids, and
+  // is trimmed when the stale ones outnumber the rest (ObserverTracker).
+  std::vector<uint32_t> shownNetIds;
+  size_t observing = 0;
+  // Server: the net ids of the objects spawned with this connection as their owner.
+  std::vector<uint32_t> ownedNetIds;
 
   // Frames a message and queues it on a channel. False, with an error line and nothing queued,
   // when the message cannot be written (a string of 32768 bytes or more) or the connection is

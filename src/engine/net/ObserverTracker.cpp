@@ -240,6 +240,8 @@ bool ObserverTracker::WriteSpawn(NetWriter& payload, NetworkIdentity& identity, 
 
 void ObserverTracker::ShowTo(NetworkIdentity& identity, NetConnection& connection) {
   identity.observers.push_back(&connection);
+  connection.shownNetIds.push_back(identity.netId);
+  ++connection.observing;
   if (local_.IsLocal(&connection)) {
     // Shared objects: nothing is written, so the connection's spawn context stays as it is.
     if (local_.client != nullptr) local_.client->AddShared(identity, identity.connectionToClient == &connection);
@@ -254,8 +256,21 @@ void ObserverTracker::ShowTo(NetworkIdentity& identity, NetConnection& connectio
   }
 }
 
+void ObserverTracker::TrimShown(NetConnection& connection) const {
+  std::vector<uint32_t>& shown = connection.shownNetIds;
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  std::erase_if(shown, [&](uint32_t netId) {
+    const NetworkIdentity* identity = spawned_.Find(netId);
+    return identity == nullptr || !identity->observers.contains(&connection);
+  });
+}
+
 void ObserverTracker::HideFrom(NetworkIdentity& identity, NetConnection& connection) {
-  identity.observers.erase(&connection);
+  if (identity.observers.erase(&connection)) --connection.observing;
+  // Trimmed after as many hides as there are live entries (and a floor): a constant cost a hide.
+  constexpr size_t kTrimFloor = 256;
+  if (connection.shownNetIds.size() > 2 * connection.observing + kTrimFloor) TrimShown(connection);
   if (local_.IsLocal(&connection)) {
     if (local_.client != nullptr) local_.client->RemoveShared(identity);
     return;

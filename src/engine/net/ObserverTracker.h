@@ -74,6 +74,8 @@ class ObserverTracker {
  private:
   void ShowTo(NetworkIdentity& identity, NetConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetConnection& connection);
+  // Drops from the connection's shownNetIds the objects it no longer observes, and repeats.
+  void TrimShown(NetConnection& connection) const;
   void Rebuild(NetworkIdentity& identity, bool initial);
   // The hides and shows that make the observers `wanted` (sorted, each once, all ready): for a
   // set of up to kSearchedSetSize observers by searching it, for a larger one by comparing both

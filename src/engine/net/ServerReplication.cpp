@@ -30,7 +30,7 @@ uint32_t ServerReplication::Spawn(GameObject& object, NetConnection* owner) {
   identity->isServer = true;
   identity->SetServer(this);
   identity->connectionToClient = owner;
-  if (owner != nullptr) owner->ownsObjects = true;
+  if (owner != nullptr) owner->ownedNetIds.push_back(identity->netId);
   spawned_.Add(*identity);
   // The behaviours start with the object held out of the dirty list (dirtyQueued): what they
   // change before and while they start goes out with the spawn itself, which carries every
@@ -78,6 +78,7 @@ bool ServerReplication::AddPlayerForConnection(NetConnection& connection, GameOb
   const bool spawnedBefore = identity->isServer;
   players_.Add(connection, *identity);
   identity->connectionToClient = &connection;
+  if (spawnedBefore) connection.ownedNetIds.push_back(identity->netId);
   const uint32_t netId = Spawn(player, &connection);
   if (netId == 0) return false;
   // A queued spawn moves the connection's spawn context on to its net id (ShowTo); an observing
@@ -93,14 +94,17 @@ bool ServerReplication::AddPlayerForConnection(NetConnection& connection, GameOb
 void ServerReplication::OnConnectionLost(NetConnection& connection) {
   for (NetworkIdentity* identity : players_.IdentitiesOf(connection)) Destroy(identity->Object());
   players_.Forget(connection);
-  // Only a ready connection observes objects, and only an owner is named by them: the many
-  // connections that come and go without either (never logged in) cost no walk of everything.
-  if (connection.isReady || connection.ownsObjects) {
-    for (NetworkIdentity* identity : spawned_.All()) {
-      identity->observers.erase(&connection);
-      if (identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
-    }
+  // The objects it was shown and the ones it owns, not every spawned object: a server of a
+  // hundred thousand voxels loses a player without a frame that walks them all.
+  for (uint32_t netId : connection.shownNetIds) {
+    if (NetworkIdentity* identity = spawned_.Find(netId)) identity->observers.erase(&connection);
   }
+  for (uint32_t netId : connection.ownedNetIds) {
+    NetworkIdentity* identity = spawned_.Find(netId);
+    if (identity != nullptr && identity->connectionToClient == &connection) identity->connectionToClient = nullptr;
+  }
+  connection.shownNetIds.clear();
+  connection.observing = 0;
   if (local_.connection == &connection) SetLocalClient(nullptr, nullptr);
 }
 
