@@ -118,13 +118,21 @@ inline float ClampToUnit(float unit) { return unit < 0.0f ? 0.0f : (1.0f < unit 
 using lanes::ClampToUnit;
 
 // The corner values (gradient . offset) blended by the fade weights and mapped from [-1, 1] onto
-// [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends.
+// [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends. In three steps
+// the tile kernel can run for different rows at once.
+template <class F>
+inline F Blend(F low, F high, F weight) {
+  return low + weight * (high - low);
+}
+template <class F>
+inline F UnitOfNoise(F n) {
+  return ClampToUnit(n * 0.5f + 0.5f);
+}
 template <class F>
 inline F BlendCorners(F gaa, F gba, F gab, F gbb, F sx, F sy) {
-  F bottom = gaa + sx * (gba - gaa);
-  F top = gab + sx * (gbb - gab);
-  F n = bottom + sy * (top - bottom);
-  return ClampToUnit(n * 0.5f + 0.5f);
+  F bottom = Blend(gaa, gba, sx);
+  F top = Blend(gab, gbb, sx);
+  return UnitOfNoise(Blend(bottom, top, sy));
 }
 
 // Octave values below this magnitude round with the branch-free form below.
