@@ -141,7 +141,8 @@ inline constexpr float kSmallRound = 1048576.0f;
 // Nearest integer, halves to even, for |v| < kSmallRound: adding 1.5 * 2^23 puts v where the
 // floats are exactly the integers, so the sum itself rounds to nearest with ties to even (the
 // default rounding of every float operation here) and taking the constant off again is exact.
-// Three instructions and no branch, so it vectorises. It needs floats evaluated as floats.
+// Three instructions and no branch; four lanes at once convert with SSE2's own rounding, the
+// same integer (FloatLanes.h). It needs floats evaluated as floats.
 static_assert(FLT_EVAL_METHOD == 0, "the noise needs float arithmetic without excess precision");
 template <class F>
 inline F RoundedSmall(F v) {
