@@ -112,8 +112,9 @@ ColumnGradients GradientsOfColumns(const TileAxis& xs, int32_t yi, int at) {
 // The octave for one group of four columns over the sixteen rows of the tile: the same operations
 // as PerlinNoise, times the amplitude, rounded. A row's operations are a chain of some forty
 // cycles in four steps (the corner dots, the blend along x, the blend along z, the rounding); the
-// rows go through the steps as a pipeline, step k of row j next to step k - 1 of row j + 1, so
-// the processor finds each operation's inputs ready instead of filling up with waiting ones.
+// rows go through the steps as a pipeline, each step of a row next to the following step of the
+// row kLag before it, so the processor finds each operation's inputs ready instead of filling up
+// with waiting ones.
 // gradients[j] is the lattice row of row j. The caller made sure |amplitude| < kSmallRound, so
 // the branch-free rounding holds.
 class GroupPipeline {
