@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/FloatLanes.h"
 #include "game/world/NoiseArithmetic.h"
 #include "game/world/OctaveTile.h"
 #include "game/world/PerlinNoise.h"
@@ -136,6 +138,8 @@ TEST(Terrain, TileKernelMatchesColumnByColumn) {
       {0, 0, 5, 0.25f, 1.0e5f, 7, "octaves past the branch-free rounding"},
       {1000, 0, 5, 1.0e16f, 1.0f, 3, "some columns far enough for the 0.5 plateau"},
       {0, 0, 5, NAN, 1.0f, 3, "NaN frequency"},
+      {7, -3, 11, -0.25f, 1.0f, 7, "negative frequency: the cells fall as the columns rise"},
+      {-3, 5, 2, 0.6f, 1.0f, 7, "groups of four columns across two or three cells"},
       {0, 0, 5, 0.25f, INFINITY, 3, "infinite amplitude"},
   };
   for (const auto& c : cases) {
@@ -152,6 +156,59 @@ TEST(Terrain, TileKernelMatchesColumnByColumn) {
                         << " alone " << alone;
         }
       }
+    }
+  }
+}
+
+// The tile kernel at the game's settings over tiles spread across the world: wherever the lattice
+// lines fall in a tile and its groups of four columns, each column is what it is alone.
+TEST(Terrain, TileKernelMatchesColumnByColumnAcrossTheWorld) {
+  Terrain terrain;
+  terrain.settings.seed = 1337;
+  uint32_t state = 12345u;
+  std::array<int32_t, kTerrainTileColumns> heights;
+  for (int tile = 0; tile < 48; ++tile) {
+    state = state * 1664525u + 1013904223u;
+    int32_t x0 = static_cast<int32_t>(state >> 12) - (1 << 19);
+    state = state * 1664525u + 1013904223u;
+    int32_t z0 = static_cast<int32_t>(state >> 12) - (1 << 19);
+    terrain.ComputeHeights(x0, z0, 19, 48, heights);
+    for (int32_t k = 0; k < kTerrainTileColumns; ++k) {
+      ASSERT_EQ(heights[k], terrain.ComputeHeight(x0 + k % 16, z0 + k / 16, 19, 48)) << x0 << ", " << z0 << " " << k;
+    }
+  }
+}
+
+// The four-lane forms of the noise's operations give in each lane what the one-value form gives,
+// at the values where a careless vector form would differ: signed zeros, NaN, the clamp's ends,
+// halves of both parities, floats next to integers, and negative values for the floor.
+TEST(Terrain, LaneArithmeticIsTheScalarArithmeticInEachLane) {
+  const float tiny = 1e-30f;
+  std::vector<float> values = {0.0f, -0.0f, NAN, -NAN, INFINITY, -INFINITY, 1.0f, std::nextafter(1.0f, 2.0f),
+                               std::nextafter(1.0f, 0.0f), -tiny, tiny, 0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f,
+                               13.5f, std::nextafter(13.5f, 0.0f), std::nextafter(-3.0f, 0.0f), -3.0f,
+                               std::nextafter(-3.0f, -4.0f), 1048575.5f, -1048575.5f, 524287.75f, -7.25f};
+  for (float v = -20.0f; v < 20.0f; v += 0.1875f) values.push_back(v);
+  for (size_t i = 0; i < values.size(); i += lanes::kWidth) {
+    lanes::Floats v{};
+    for (int k = 0; k < lanes::kWidth; ++k) v[k] = values[(i + k) % values.size()];
+    lanes::Floats clamped = noise::ClampToUnit(v);
+    for (int k = 0; k < lanes::kWidth; ++k) {
+      float scalar = noise::ClampToUnit(v[k]);
+      EXPECT_EQ(std::bit_cast<uint32_t>(clamped[k]), std::bit_cast<uint32_t>(scalar)) << "clamp of " << v[k];
+    }
+    lanes::Floats finite = v;
+    for (int k = 0; k < lanes::kWidth; ++k) {
+      if (!std::isfinite(finite[k])) finite[k] = 0.25f;
+    }
+    lanes::Ints rounded = noise::RoundSmallHalfEven(finite);
+    lanes::Ints floored = noise::FloorNear(finite);
+    lanes::Floats faded = noise::Fade(finite);
+    for (int k = 0; k < lanes::kWidth; ++k) {
+      EXPECT_EQ(rounded[k], noise::RoundSmallHalfEven(finite[k])) << "rounding of " << finite[k];
+      EXPECT_EQ(floored[k], noise::FloorNear(finite[k])) << "floor of " << finite[k];
+      EXPECT_EQ(std::bit_cast<uint32_t>(faded[k]), std::bit_cast<uint32_t>(noise::Fade(finite[k])))
+          << "fade of " << finite[k];
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/Rounding.h"
+#include "game/world/FloatLanes.h"
 
 // No fused multiply-add in the noise: a contracted a * b + c rounds once instead of twice, so a
 // peer whose compiler contracts (clang does by default, and ARM has the instruction) would build
@@ -57,6 +58,11 @@ inline int32_t FloorNear(float v) {
   int32_t i = static_cast<int32_t>(v);
   return i - static_cast<int32_t>(v < static_cast<float>(i));
 }
+// The same in four lanes (a lane's comparison is -1 where it holds).
+inline lanes::Ints FloorNear(lanes::Floats v) {
+  lanes::Ints i = lanes::Truncate(v);
+  return i + (v < lanes::ToFloats(i));
+}
 
 // floor() for the lattice cell: FloorNear, the far outside through std::floor.
 inline int64_t FloorToInt(float v) {
@@ -64,7 +70,10 @@ inline int64_t FloorToInt(float v) {
   return FloorNear(v);
 }
 
-inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+template <class F>
+inline F Fade(F t) {
+  return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 // One coordinate of a sample point, split into what the corners need: the lattice cell (the
 // lattice repeats every 256 cells; the wrap is done on the integer cell), the offset from the
@@ -94,19 +103,36 @@ inline CornerHashes HashCorners(int32_t xi, int32_t yi) {
   return {p[p[xi] + yi], p[p[xi] + yi + 1], p[p[xi + 1] + yi], p[p[xi + 1] + yi + 1]};
 }
 
+// The operations below take a float or four of them (lanes::Floats): the tile kernel runs them on
+// four columns at once, lane by lane the same operations as on one column.
+
 // gradient . offset; the tile kernel computes the x part once per lattice row and adds the y part
 // per row, the same two products and one sum.
-inline float DotWithXPart(float xPart, float gy, float y) { return xPart + gy * y; }
+template <class F>
+inline F DotWithXPart(F xPart, F gy, F y) {
+  return xPart + gy * y;
+}
 inline float Dot(float gx, float gy, float x, float y) { return DotWithXPart(gx * x, gy, y); }
 
+inline float ClampToUnit(float unit) { return unit < 0.0f ? 0.0f : (1.0f < unit ? 1.0f : unit); }
+using lanes::ClampToUnit;
+
 // The corner values (gradient . offset) blended by the fade weights and mapped from [-1, 1] onto
-// [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends.
-inline float BlendCorners(float gaa, float gba, float gab, float gbb, float sx, float sy) {
-  float bottom = gaa + sx * (gba - gaa);
-  float top = gab + sx * (gbb - gab);
-  float n = bottom + sy * (top - bottom);
-  float unit = n * 0.5f + 0.5f;
-  return unit < 0.0f ? 0.0f : (1.0f < unit ? 1.0f : unit);
+// [0, 1]; with these gradients |n| stays within 1, the clamp only guards the ends. In three steps
+// the tile kernel can run for different rows at once.
+template <class F>
+inline F Blend(F low, F high, F weight) {
+  return low + weight * (high - low);
+}
+template <class F>
+inline F UnitOfNoise(F n) {
+  return ClampToUnit(n * 0.5f + 0.5f);
+}
+template <class F>
+inline F BlendCorners(F gaa, F gba, F gab, F gbb, F sx, F sy) {
+  F bottom = Blend(gaa, gba, sx);
+  F top = Blend(gab, gbb, sx);
+  return UnitOfNoise(Blend(bottom, top, sy));
 }
 
 // Octave values below this magnitude round with the branch-free form below.
@@ -115,12 +141,16 @@ inline constexpr float kSmallRound = 1048576.0f;
 // Nearest integer, halves to even, for |v| < kSmallRound: adding 1.5 * 2^23 puts v where the
 // floats are exactly the integers, so the sum itself rounds to nearest with ties to even (the
 // default rounding of every float operation here) and taking the constant off again is exact.
-// Three instructions and no branch, so it vectorises. It needs floats evaluated as floats.
+// Three instructions and no branch; four lanes at once convert with SSE2's own rounding, the
+// same integer (FloatLanes.h). It needs floats evaluated as floats.
 static_assert(FLT_EVAL_METHOD == 0, "the noise needs float arithmetic without excess precision");
-inline int32_t RoundSmallHalfEven(float v) {
+template <class F>
+inline F RoundedSmall(F v) {
   constexpr float kIntegerFloats = 12582912.0f;
-  return static_cast<int32_t>((v + kIntegerFloats) - kIntegerFloats);
+  return (v + kIntegerFloats) - kIntegerFloats;
 }
+inline int32_t RoundSmallHalfEven(float v) { return static_cast<int32_t>(RoundedSmall(v)); }
+inline lanes::Ints RoundSmallHalfEven(lanes::Floats v) { return lanes::RoundHalfEven(v, [](lanes::Floats w) { return RoundedSmall(w); }); }
 
 // Any octave value: small ones as above, the rest through the general RoundToInt; a non-finite
 // or out-of-range octave (absurd authored values) adds nothing rather than a garbage integer.

@@ -1,7 +1,11 @@
 #include "game/world/OctaveTile.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
+#include "game/world/FloatLanes.h"
 #include "game/world/NoiseArithmetic.h"
 #include "game/world/Terrain.h"
 
@@ -12,13 +16,17 @@ namespace {
 using namespace noise;
 constexpr int kSize = kTerrainTileSize;
 
+constexpr int kGroups = kSize / lanes::kWidth;  // groups of four columns (or rows) in a tile
+
 // One axis of a tile for one octave: the sixteen coordinates split as SampleAxis does.
+// The arrays are filled by SampleTileAxis unless near is false (then nobody reads them): no
+// zeroing first, it costs as much as the split itself.
 struct TileAxis {
   bool near = true;  // false: some coordinate is far, the octave goes column by column
-  std::array<int32_t, kSize> cell{};
-  std::array<float, kSize> frac{};
-  std::array<float, kSize> fracMinusOne{};
-  std::array<float, kSize> fade{};
+  alignas(16) std::array<int32_t, kSize> cell;
+  alignas(16) std::array<float, kSize> frac;
+  alignas(16) std::array<float, kSize> fracMinusOne;
+  alignas(16) std::array<float, kSize> fade;
 
   void Set(int i, const AxisSample& s) {
     cell[i] = s.cell;
@@ -30,99 +38,168 @@ struct TileAxis {
 
 TileAxis SampleTileAxis(int32_t origin, int32_t seed, float frequency) {
   TileAxis axis;
-  std::array<float, kSize> u;
-  for (int i = 0; i < kSize; ++i) u[i] = static_cast<float>(WrappingAdd(WrappingAdd(origin, i), seed)) * frequency;
-  // The usual case, every coordinate within the branch-free floor: one loop the compiler
-  // vectorises. (The comparison is false for NaN.)
-  bool exact = true;
-  for (int i = 0; i < kSize; ++i) exact &= std::fabs(u[i]) < kExactFloor;
-  if (exact) {
-    for (int i = 0; i < kSize; ++i) axis.Set(i, SampleAxisNear(u[i]));
+  // (origin + i) + seed, wrapping: the order of the wrapping sums does not change them.
+  const uint32_t first = static_cast<uint32_t>(origin) + static_cast<uint32_t>(seed);
+  std::array<lanes::Floats, kGroups> u;
+  lanes::Ints exact = ~lanes::Ints{};
+  for (int g = 0; g < kGroups; ++g) {
+    lanes::Words column = lanes::Words{0, 1, 2, 3} + (first + static_cast<uint32_t>(g * lanes::kWidth));
+    u[g] = lanes::ToFloats(std::bit_cast<lanes::Ints>(column)) * frequency;
+    exact &= lanes::Abs(u[g]) < kExactFloor;  // false for NaN
+  }
+  // The usual case, every coordinate within the branch-free floor: four columns at a time.
+  if (lanes::All(exact)) {
+    for (int g = 0; g < kGroups; ++g) {
+      lanes::Ints cell = FloorNear(u[g]);
+      lanes::Floats frac = u[g] - lanes::ToFloats(cell);
+      lanes::Store(&axis.cell[g * lanes::kWidth], cell & 255);
+      lanes::Store(&axis.frac[g * lanes::kWidth], frac);
+      lanes::Store(&axis.fracMinusOne[g * lanes::kWidth], frac - 1.0f);
+      lanes::Store(&axis.fade[g * lanes::kWidth], Fade(frac));
+    }
     return axis;
   }
   for (int i = 0; i < kSize; ++i) {
-    if (!IsNear(u[i])) {
+    float ui = u[i / lanes::kWidth][i % lanes::kWidth];
+    if (!IsNear(ui)) {
       axis.near = false;
       return axis;
     }
-    axis.Set(i, SampleAxis(u[i]));
+    axis.Set(i, SampleAxis(ui));
   }
   return axis;
 }
 
-// The corner gradients of the sixteen columns of one lattice row, as arrays the column loop reads
-// in step: the y components, and the x components already times the column's x offset (the x part
-// of the dot product, the same for every row of the lattice row).
-struct RowGradients {
-  std::array<float, kSize> xaa, yaa, xba, yba, xab, yab, xbb, ybb;
+// One row's part of the noise: its offsets from the lattice row's low and high edge and its fade
+// weight, in every lane.
+struct RowLanes {
+  lanes::Floats frac, fracMinusOne, fade;
 };
 
-void GradientsOfRow(const TileAxis& xs, int32_t yi, RowGradients& g) {
-  // Neighbouring columns mostly share their cell: one hash per run of columns in the same cell.
-  for (int start = 0; start < kSize;) {
-    int end = start + 1;
-    while (end < kSize && xs.cell[end] == xs.cell[start]) ++end;
-    CornerHashes h = HashCorners(xs.cell[start], yi);
-    const float xaa = kGradX[h.aa & 7], yaa = kGradY[h.aa & 7], xba = kGradX[h.ba & 7], yba = kGradY[h.ba & 7];
-    const float xab = kGradX[h.ab & 7], yab = kGradY[h.ab & 7], xbb = kGradX[h.bb & 7], ybb = kGradY[h.bb & 7];
-    for (int i = start; i < end; ++i) {
-      g.xaa[i] = xaa * xs.frac[i];
-      g.yaa[i] = yaa;
-      g.xba[i] = xba * xs.fracMinusOne[i];
-      g.yba[i] = yba;
-      g.xab[i] = xab * xs.frac[i];
-      g.yab[i] = yab;
-      g.xbb[i] = xbb * xs.fracMinusOne[i];
-      g.ybb[i] = ybb;
+using TileSums = std::array<lanes::Words, kTerrainTileColumns / lanes::kWidth>;
+
+// The corner gradients of four columns in one lattice row, the x components already times the
+// column's x offset (the x part of the dot product, the same for every row of the lattice row).
+struct ColumnGradients {
+  lanes::Floats xaa, yaa, xba, yba, xab, yab, xbb, ybb;
+};
+
+ColumnGradients GradientsOfColumns(const TileAxis& xs, int32_t yi, int at) {
+  const int32_t* cell = &xs.cell[at];
+  ColumnGradients g;
+  lanes::Floats gxaa, gxba, gxab, gxbb;
+  if (cell[1] == cell[0] && cell[2] == cell[0] && cell[3] == cell[0]) {
+    // Neighbouring columns mostly share their cell: one hash for the four.
+    CornerHashes h = HashCorners(cell[0], yi);
+    gxaa = lanes::Splat(kGradX[h.aa & 7]), g.yaa = lanes::Splat(kGradY[h.aa & 7]);
+    gxba = lanes::Splat(kGradX[h.ba & 7]), g.yba = lanes::Splat(kGradY[h.ba & 7]);
+    gxab = lanes::Splat(kGradX[h.ab & 7]), g.yab = lanes::Splat(kGradY[h.ab & 7]);
+    gxbb = lanes::Splat(kGradX[h.bb & 7]), g.ybb = lanes::Splat(kGradY[h.bb & 7]);
+  } else {
+    for (int i = 0; i < lanes::kWidth; ++i) {
+      CornerHashes h = HashCorners(cell[i], yi);
+      gxaa[i] = kGradX[h.aa & 7], g.yaa[i] = kGradY[h.aa & 7];
+      gxba[i] = kGradX[h.ba & 7], g.yba[i] = kGradY[h.ba & 7];
+      gxab[i] = kGradX[h.ab & 7], g.yab[i] = kGradY[h.ab & 7];
+      gxbb[i] = kGradX[h.bb & 7], g.ybb[i] = kGradY[h.bb & 7];
     }
-    start = end;
   }
+  const lanes::Floats frac = lanes::Load(&xs.frac[at]), fracMinusOne = lanes::Load(&xs.fracMinusOne[at]);
+  g.xaa = gxaa * frac, g.xba = gxba * fracMinusOne, g.xab = gxab * frac, g.xbb = gxbb * fracMinusOne;
+  return g;
 }
 
-// The same operations as PerlinNoise, times the amplitude, rounded, for the sixteen columns of one
-// row. The caller made sure |amplitude| < kSmallRound, so the branch-free rounding holds. Two
-// loops: with the clamp's selects and the product in one loop GCC keeps a branch (the product
-// could trap) and vectorises neither.
-void AddOctaveRow(const TileAxis& xs, const RowGradients& g, float fy, float fyMinusOne, float sy, float amplitude,
-                  uint32_t* sums) {
-  std::array<float, kSize> unit;
-  for (int i = 0; i < kSize; ++i) {
-    float gaa = DotWithXPart(g.xaa[i], g.yaa[i], fy);
-    float gba = DotWithXPart(g.xba[i], g.yba[i], fy);
-    float gab = DotWithXPart(g.xab[i], g.yab[i], fyMinusOne);
-    float gbb = DotWithXPart(g.xbb[i], g.ybb[i], fyMinusOne);
-    unit[i] = BlendCorners(gaa, gba, gab, gbb, xs.fade[i], sy);
+// The octave for one group of four columns over the sixteen rows of the tile: the same operations
+// as PerlinNoise, times the amplitude, rounded. A row's operations are a chain of some forty
+// cycles in four steps (the corner dots, the blend along x, the blend along z, the rounding); the
+// rows go through the steps as a pipeline, each step of a row next to the following step of the
+// row kLag before it, so the processor finds each operation's inputs ready instead of filling up
+// with waiting ones.
+// gradients[j] is the lattice row of row j. The caller made sure |amplitude| < kSmallRound, so
+// the branch-free rounding holds.
+class GroupPipeline {
+ public:
+  GroupPipeline(const std::array<const ColumnGradients*, kSize>& gradients, const std::array<RowLanes, kSize>& rows,
+                lanes::Floats sx, lanes::Floats amplitude, int group, TileSums& sums)
+      : gradients_(gradients), rows_(rows), sx_(sx), amplitude_(amplitude), group_(group), sums_(sums) {}
+
+  void Run() { RunSteps(std::make_integer_sequence<int, kSize + 3 * kLag>{}); }
+
+ private:
+  static constexpr int kLag = 2;  // time steps between one step of a row and its next
+  static constexpr int kKept = kLag + 1;  // rows whose results of a step are alive at once
+
+  template <int... step>
+  void RunSteps(std::integer_sequence<int, step...>) {
+    (Step<step>(), ...);
   }
-  for (int i = 0; i < kSize; ++i) sums[i] += static_cast<uint32_t>(RoundSmallHalfEven(unit[i] * amplitude));
-}
+  // Time step t: rounding of row t - 3 * kLag, z blend of row t - 2 * kLag, x blend of row
+  // t - kLag, dots of row t.
+  template <int t>
+  void Step() {
+    if constexpr (constexpr int j = t - 3 * kLag; j >= 0 && j < kSize) {
+      sums_[j * kGroups + group_] += std::bit_cast<lanes::Words>(RoundSmallHalfEven(unit_[j % kKept] * amplitude_));
+    }
+    if constexpr (constexpr int j = t - 2 * kLag; j >= 0 && j < kSize) {
+      unit_[j % kKept] = UnitOfNoise(Blend(bottom_[j % kKept], top_[j % kKept], rows_[j].fade));
+    }
+    if constexpr (constexpr int j = t - kLag; j >= 0 && j < kSize) {
+      bottom_[j % kKept] = Blend(gaa_[j % kKept], gba_[j % kKept], sx_);
+      top_[j % kKept] = Blend(gab_[j % kKept], gbb_[j % kKept], sx_);
+    }
+    if constexpr (t < kSize) {
+      constexpr int k = t % kKept;
+      const ColumnGradients& g = *gradients_[t];
+      const RowLanes& row = rows_[t];
+      gaa_[k] = DotWithXPart(g.xaa, g.yaa, row.frac);
+      gba_[k] = DotWithXPart(g.xba, g.yba, row.frac);
+      gab_[k] = DotWithXPart(g.xab, g.yab, row.fracMinusOne);
+      gbb_[k] = DotWithXPart(g.xbb, g.ybb, row.fracMinusOne);
+    }
+  }
+
+  const std::array<const ColumnGradients*, kSize>& gradients_;
+  const std::array<RowLanes, kSize>& rows_;
+  const lanes::Floats sx_, amplitude_;
+  const int group_;
+  TileSums& sums_;
+  // Each step's results for the rows between it and the next step.
+  lanes::Floats gaa_[kKept], gba_[kKept], gab_[kKept], gbb_[kKept], bottom_[kKept], top_[kKept], unit_[kKept];
+};
 
 // One octave over the tile; false when a coordinate is far or the amplitude is too large for the
 // branch-free rounding (absurd authored values), and nothing was added.
-bool AddOctaveByRows(int32_t x0, int32_t z0, int32_t seed, OctaveScale s,
-                     std::array<uint32_t, kTerrainTileColumns>& sums) {
+bool AddOctaveByRows(int32_t x0, int32_t z0, int32_t seed, OctaveScale s, TileSums& sums) {
   if (!(std::fabs(s.amplitude) < kSmallRound)) return false;
   TileAxis xs = SampleTileAxis(x0, seed, s.frequency);
   if (!xs.near) return false;
   TileAxis zs = SampleTileAxis(z0, seed, s.frequency);
   if (!zs.near) return false;
-  RowGradients g;
-  int32_t hashedRow = -1;  // lattice rows are 0..255
+  std::array<RowLanes, kSize> rows;
   for (int j = 0; j < kSize; ++j) {
-    if (zs.cell[j] != hashedRow) {
-      GradientsOfRow(xs, zs.cell[j], g);
-      hashedRow = zs.cell[j];
+    rows[j] = {lanes::Splat(zs.frac[j]), lanes::Splat(zs.fracMinusOne[j]), lanes::Splat(zs.fade[j])};
+  }
+  const lanes::Floats amplitude = lanes::Splat(s.amplitude);
+  std::array<ColumnGradients, kSize> latticeRows;  // one per run of rows in the same lattice row
+  std::array<const ColumnGradients*, kSize> gradientsOfRow;
+  for (int group = 0; group < kGroups; ++group) {
+    const int at = group * lanes::kWidth;
+    for (int first = 0, run = 0; first < kSize; ++run) {
+      latticeRows[run] = GradientsOfColumns(xs, zs.cell[first], at);
+      int last = first;
+      while (last < kSize && zs.cell[last] == zs.cell[first]) gradientsOfRow[last++] = &latticeRows[run];
+      first = last;
     }
-    AddOctaveRow(xs, g, zs.frac[j], zs.fracMinusOne[j], zs.fade[j], s.amplitude, sums.data() + j * kSize);
+    GroupPipeline(gradientsOfRow, rows, lanes::Load(&xs.fade[at]), amplitude, group, sums).Run();
   }
   return true;
 }
 
-void AddOctaveByColumns(int32_t x0, int32_t z0, int32_t seed, OctaveScale s,
-                        std::array<uint32_t, kTerrainTileColumns>& sums) {
+void AddOctaveByColumns(int32_t x0, int32_t z0, int32_t seed, OctaveScale s, TileSums& sums) {
   for (int j = 0; j < kSize; ++j) {
     for (int i = 0; i < kSize; ++i) {
       float value = Noise(WrappingAdd(x0, i), WrappingAdd(z0, j), seed, s.frequency, s.amplitude);
-      sums[j * kSize + i] += static_cast<uint32_t>(RoundOctave(value));
+      sums[(j * kSize + i) / lanes::kWidth][i % lanes::kWidth] += static_cast<uint32_t>(RoundOctave(value));
     }
   }
 }
@@ -131,12 +208,14 @@ void AddOctaveByColumns(int32_t x0, int32_t z0, int32_t seed, OctaveScale s,
 
 void OctaveTile(int32_t x0, int32_t z0, int32_t seed, float frequency, float amplitude, int32_t n,
                 std::span<int32_t, kTerrainTileColumns> out) {
-  std::array<uint32_t, kTerrainTileColumns> sums{};
+  TileSums sums{};
   for (int32_t i = 1; i <= n; ++i) {
     OctaveScale s = ScaleOfOctave(i, frequency, amplitude);
     if (!AddOctaveByRows(x0, z0, seed, s, sums)) AddOctaveByColumns(x0, z0, seed, s, sums);
   }
-  for (int k = 0; k < kTerrainTileColumns; ++k) out[k] = static_cast<int32_t>(sums[k]);
+  // Lane i of sums[k] is column 4 * k + i of the tile: the layout of out.
+  static_assert(sizeof(sums) == kTerrainTileColumns * sizeof(int32_t));
+  std::memcpy(out.data(), sums.data(), sizeof(sums));
 }
 
 }  // namespace vox

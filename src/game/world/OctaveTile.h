@@ -1,9 +1,9 @@
 #pragma once
 // Octave sums for a whole tile of 16 x 16 columns at once. At the terrain's low frequencies the
 // columns of a tile share a few lattice cells, so the per-axis work (cell, offsets, fade) is done
-// once per row and per column of the tile, the corner hashes once per lattice row, and the rest
-// is a plain loop over 16 columns that the compiler vectorises. The result is bit for bit what
-// Octave gives column by column: a column's height never depends on how it was computed.
+// once per row and per column of the tile, the corner gradients once per lattice row and group of
+// four columns, and the rest runs four columns to a vector (FloatLanes.h). The result is bit for
+// bit what Octave gives column by column: a column's height never depends on how it was computed.
 #include <cstdint>
 #include <span>
 

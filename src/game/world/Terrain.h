@@ -52,9 +52,11 @@ int32_t Octave(int32_t x, int32_t y, int32_t seed, float frequency, float amplit
 
 
 // Rules 2 to 11 of the kind rule for cell (x, y, z) of a column of height h; heightAt(x, z) gives
-// the height of a neighbour column (asked only for a shore cell).
+// the height of a neighbour column (asked only for a shore cell). Always inlined: the chunk show
+// loop asks it for every cell, and as a call it costs a third of that loop.
 template <class HeightAt>
-VoxelKind KindFromHeights(const TerrainSettings& s, int32_t x, int32_t y, int32_t z, int32_t h, HeightAt&& heightAt) {
+[[gnu::always_inline]] inline VoxelKind KindFromHeights(const TerrainSettings& s, int32_t x, int32_t y, int32_t z, int32_t h,
+                                                     HeightAt&& heightAt) {
   if (y > h) return VoxelKind::Air;
   if (y == s.bottom) return VoxelKind::Stone;
   if (h <= s.waterThresh) return VoxelKind::Water;
