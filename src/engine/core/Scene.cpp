@@ -213,13 +213,13 @@ void Scene::FlushDestroyed() {
   freedSlots_ += dead.size();
   for (auto& object : dead) {
     GameObject* parent = object->Parent();
-    if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->hierarchy_->children, object.get());
+    if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->TreeLink().children, object.get());
     // A child attached after its parent was destroyed is still live: it becomes a root instead
     // of keeping a pointer to the freed parent, active again if it is itself.
     for (size_t i = 0; i < object->Children().size(); ++i) {
       GameObject* child = object->Children()[i];
       if (child->IsDestroyed()) continue;
-      child->hierarchy_->parent = nullptr;
+      child->TreeLink().parent = nullptr;
       child->RefreshActivation();
     }
     for (Component* component : object->Components()) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -167,8 +168,14 @@ class Scene {
   void FlushDestroyed();
   void MarkDestroyed(GameObject& object);
 
+  // An object finds its scene by this number (GameObject::GetScene); ~Scene() frees the objects
+  // before the number is given back.
+  InstanceNumber<Scene> number_{this};
   // In creation order; an object knows its slot, so destroying it does not search.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The tree links of the objects that have had a parent or a child (GameObject::inTree_), until
+  // they go. Nodes stay where they are, so a link found holds while others are made.
+  std::unordered_map<const GameObject*, GameObject::TreeLinks> trees_;
   size_t freedSlots_ = 0;
   bool destroyedListed_ = false;     // a destroyed object has components on a pass list
   bool destroyedTaskOwner_ = false;  // a destroyed object has a component that owns a task
