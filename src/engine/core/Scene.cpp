@@ -15,9 +15,11 @@ size_t Scene::NextServiceSlot() {
 }
 
 GameObject& Scene::CreateObject(Name name, size_t componentRoom) {
-  objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));
-  objects_.back()->slot_ = static_cast<uint32_t>(objects_.size() - 1);
-  return *objects_.back();
+  std::unique_ptr<GameObject> made = GameObject::Make(*this, std::move(name), componentRoom);
+  made->slot_ = static_cast<uint32_t>(objects_.size());
+  std::unique_ptr<GameObject>& slot = objects_.emplace_back();
+  slot = std::move(made);
+  return *slot;
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
@@ -249,8 +251,14 @@ void Scene::FlushDestroyed() {
 
 void Scene::CloseFreedSlots(bool always) {
   if (!always && (freedSlots_ < 64 || freedSlots_ * 4 < objects_.size())) return;
-  std::erase(objects_, nullptr);
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = static_cast<uint32_t>(i);
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i] == nullptr) continue;
+    objects_[i]->slot_ = static_cast<uint32_t>(kept);
+    if (i != kept) objects_[kept] = std::move(objects_[i]);
+    ++kept;
+  }
+  while (objects_.size() > kept) objects_.pop_back();
   freedSlots_ = 0;
 }
 

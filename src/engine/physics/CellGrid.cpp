@@ -46,7 +46,9 @@ void CellGrid::Grow() {
 
 uint32_t CellGrid::AddBrick(Cell brick) {
   lastValid_ = false;
-  if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();  // load factor at most one half
+  // Load factor at most three quarters: a walk asks for the same brick many times in a row and
+  // the last answer is kept, so a longer probe now and then costs little.
+  if ((usedSlots_ + 1) * 4 > slots_.size() * 3) Grow();
   uint32_t index;
   if (!freeBricks_.empty()) {
     index = freeBricks_.back();
