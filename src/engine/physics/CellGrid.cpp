@@ -46,9 +46,7 @@ void CellGrid::Grow() {
 
 uint32_t CellGrid::AddBrick(Cell brick) {
   lastValid_ = false;
-  // Load factor at most three quarters: a walk asks for the same brick many times in a row and
-  // the last answer is kept, so a longer probe now and then costs little.
-  if ((usedSlots_ + 1) * 4 > slots_.size() * 3) Grow();
+  if ((usedSlots_ + 1) * 2 > slots_.size()) Grow();  // load factor at most one half
   uint32_t index;
   if (!freeBricks_.empty()) {
     index = freeBricks_.back();
