@@ -81,6 +81,58 @@ TEST(RebuildSchedule, EntriesComeOutInOrderHoweverTheyArrive) {
   EXPECT_GT(taken, 5000u);
 }
 
+// Groups of objects spawned together come as entries of one tick with consecutive net ids, which
+// the schedule keeps as ranges: taken one entry at a time, a range's next entry must still come
+// after the fronts of the others, and a range must never take in an id past the wrap of net ids.
+TEST(RebuildSchedule, EntriesOfOneTickWithConsecutiveIdsComeOutInOrderAmongOthers) {
+  std::mt19937 random(5);
+  RebuildSchedule schedule;
+  std::vector<std::pair<uint32_t, uint32_t>> model;  // (due, net id), sorted on each check
+  auto push = [&](uint32_t due, uint32_t netId) {
+    schedule.Push({due, netId});
+    model.emplace_back(due, netId);
+  };
+  auto takeDue = [&](uint32_t now) {
+    std::sort(model.begin(), model.end());
+    RebuildSchedule::Entry entry;
+    while (schedule.PopDue(now, entry)) {
+      ASSERT_FALSE(model.empty());
+      ASSERT_LE(model.front().first, now) << "taken before it was due";
+      ASSERT_EQ(entry.due, model.front().first);
+      ASSERT_EQ(entry.netId, model.front().second) << "at tick " << entry.due;
+      model.erase(model.begin());
+    }
+    ASSERT_TRUE(model.empty() || model.front().first > now) << "left behind although due";
+    ASSERT_EQ(schedule.size(), model.size());
+  };
+  // Fill the four in-order runs first, so that what follows goes to the heap.
+  for (uint32_t run = 0; run < 4; ++run) push(1'000'000 - run, 1);
+  uint32_t nextId = 100;
+  for (uint32_t round = 0; round < 200; ++round) {
+    const uint32_t now = 10'000 + round * 500;
+    for (int group = 0; group < 6; ++group) {
+      const uint32_t due = now + 1 + static_cast<uint32_t>(random() % 3000);
+      const uint32_t members = 1 + static_cast<uint32_t>(random() % 40);
+      for (uint32_t i = 0; i < members; ++i) push(due, nextId++);
+      if (group == 2) push(due, nextId - 1);                // a twin right after the range
+      if (group == 3) push(due, nextId - members / 2 - 1);  // an id inside the range again
+    }
+    // Ranges whose ids interleave at one tick, and one that would run past the wrap of net ids.
+    push(now + 700, 5);
+    push(now + 700, 6);
+    push(now + 700, 3);
+    push(now + 700, 4);
+    push(now + 900, UINT32_MAX - 1);
+    push(now + 900, UINT32_MAX);
+    push(now + 900, 0);
+    push(now + 900, 1);
+    takeDue(now);
+    takeDue(now + static_cast<uint32_t>(random() % 500));  // often in the middle of a range
+  }
+  takeDue(2'000'000);
+  EXPECT_TRUE(model.empty());
+}
+
 class CountingInterest : public NetworkRangeInterest {
  public:
   int rebuilds = 0;

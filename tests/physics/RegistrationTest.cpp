@@ -128,6 +128,24 @@ TEST(Registration, AStaticColliderCollidesWhereItWasRegisteredUntilUpdated) {
   EXPECT_FLOAT_EQ(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f)->distance, 7.0f);
 }
 
+// An object's layer outside 0..31, whatever its number, is on no mask: never taken for the layer
+// its low bits would name.
+TEST(Registration, ALayerOutsideTheMaskRangeMatchesNoMask) {
+  PhysicsTestScene t;
+  SphereCollider& ball = t.Sphere({3.5f, 0.5f, 0.5f}, 0.5f);
+  BoxCollider& voxel = t.Voxel(6, 0, 0);
+  for (int layer : {-1, 32, 35, 255, 256, 259, 1 << 20}) {
+    ball.Object().layer = layer;
+    auto hit = t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f, kAllLayers);
+    ASSERT_TRUE(hit) << layer;
+    EXPECT_EQ(hit->collider, &voxel) << layer;
+    EXPECT_FALSE(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 5.0f, LayerBit(layer & 31))) << layer;
+  }
+  ball.Object().layer = 31;
+  EXPECT_EQ(ball.Layer(), 31);
+  EXPECT_EQ(t.World().Raycast({0.0f, 0.5f, 0.5f}, {1, 0, 0}, 50.0f, kAllLayers)->collider, &ball);
+}
+
 TEST(Registration, LayerAndTriggerChangesApplyAtOnce) {
   PhysicsTestScene t;
   SphereCollider& ball = t.Sphere({3.5f, 0.5f, 0.5f}, 0.5f);

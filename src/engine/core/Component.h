@@ -33,7 +33,7 @@ class Component {
   GameObject& Object() const {
     const auto address = reinterpret_cast<uintptr_t>(this);
     if (!OnHeap()) return *reinterpret_cast<GameObject*>(address - objectOffset_);
-    return **reinterpret_cast<GameObject* const*>(HeapBlock() + objectOffset_ - sizeof(GameObject*));
+    return **reinterpret_cast<GameObject* const*>(HeapBlock() + HeapHeaderLength() - sizeof(GameObject*));
   }
   Scene& GetScene() const;
 
@@ -69,19 +69,23 @@ class Component {
   friend class Scene;
   // A component on the heap lies `header` bytes into its block, after its object's address in the
   // header's last word; the header is as long as the component's alignment, at least a pointer.
-  // In-room components are at least sizeof(GameObject) after their object, so a smaller
-  // objectOffset_ tells a heap component and its header's length at once.
+  // In-room components are at least sizeof(GameObject) (no less than kMaxHeapHeader) after their
+  // object, and a heap component keeps its header's length less one, so an objectOffset_ below
+  // kMaxHeapHeader tells a heap component and its header's length at once.
   static constexpr size_t HeapHeader(size_t alignment) {
     return alignment < sizeof(void*) ? sizeof(void*) : alignment;
   }
   static constexpr size_t kMaxHeapHeader = 64;  // the heap form's limit on a component's alignment
   static void* AllocateHeapBlock(size_t bytes, size_t header);
   static void FreeHeapBlock(void* block, size_t header);
-  bool OnHeap() const { return objectOffset_ <= kMaxHeapHeader; }
+  bool OnHeap() const { return objectOffset_ < kMaxHeapHeader; }
+  size_t HeapHeaderLength() const { return size_t{objectOffset_} + 1; }
+  void SetHeapHeaderLength(size_t header) { objectOffset_ = static_cast<uint16_t>(header - 1); }
   // The start of a heap component's block: its header before the whole object (which this base
   // may not start, under more than one base).
   std::byte* HeapBlock() const {
-    return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(dynamic_cast<const void*>(this))) - objectOffset_;
+    return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(dynamic_cast<const void*>(this))) -
+           HeapHeaderLength();
   }
 
   // Three bytes after the table pointer: a derived class's fields start right after them (in the
@@ -95,7 +99,7 @@ class Component {
   uint8_t frameCallbacks_ : 4 = 0;   // FrameCallback bits of the class, set when it is added
   bool ownsTask_ : 1 = false;        // a stepped task was started for it
   // Bytes from the object's address to the component's when it lies in the object's block, else
-  // the length of its heap block's header (see HeapHeader). A bit-field of a 32-bit unit, so that
+  // the length of its heap block's header less one (see HeapHeader). A bit-field of a 32-bit unit, so that
   // it follows the flags' byte without a byte of padding.
   uint32_t objectOffset_ : 16 = 0;
 };

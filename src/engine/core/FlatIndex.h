@@ -71,7 +71,7 @@ class FlatIndex {
     const uint64_t hash = Mix(key);
     size_t slot = FindSlot(key, hash);
     if (slot != control_.size()) return std::exchange(slots_[slot], &object);
-    if ((size_ + 1) * 4 > control_.size() * 3) Grow();  // load factor at most three quarters
+    if ((size_ + 1) * 8 > control_.size() * 7) Grow();  // load factor at most seven eighths
     slot = FreeSlotFor(hash);
     control_[slot] = ControlOf(hash);
     slots_[slot] = &object;
@@ -133,8 +133,9 @@ class FlatIndex {
   void Grow() {
     std::vector<T*> oldSlots = std::move(slots_);
     std::vector<uint8_t> oldControl = std::move(control_);
-    // Growing by half: a table holds 1.33 to 2 slots per entry, where doubling would hold 1.33 to
-    // 2.67.
+    // Growing by half: a table holds 1.14 to 1.71 slots per entry, where doubling would hold 1.14
+    // to 2.29. Seven eighths full is still cheap to probe: a probe reads the control bytes in
+    // order, and reads an object only where seven bits of the hash match.
     const size_t capacity = oldControl.empty() ? 16 : oldControl.size() + oldControl.size() / 2;
     slots_.assign(capacity, nullptr);
     control_.assign(capacity, kFree);

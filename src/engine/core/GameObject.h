@@ -23,7 +23,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentList.h"
 #include "engine/core/FrameCallbacks.h"
+#include "engine/core/InstanceNumber.h"
 #include "engine/core/Name.h"
+#include "engine/core/ObjectLayer.h"
 #include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
@@ -40,16 +42,27 @@ class GameObject {
   static void operator delete(void* block) { ::operator delete(block); }
 
   // Room for components after the object is capped: a template that once built something huge
-  // does not make every later object huge.
-  static constexpr size_t kMaxComponentRoom = 2048;
+  // does not make every later object huge. It is counted in units of 8 bytes (every component is
+  // 8-byte aligned, having a table pointer), so that its size fits a byte.
+  static constexpr size_t kRoomUnit = 8;
+  static constexpr size_t kMaxComponentRoom = UINT8_MAX * kRoomUnit;
   static_assert(kMaxComponentRoom <= ComponentList::kMaxRoom);
 
-  Scene& GetScene() const { return *scene_; }
+  Scene& GetScene() const { return *InstanceNumber<Scene>::Find(sceneNumber_); }
 
-  // The fields are ordered so that no byte is padding (88 bytes in all: tens of thousands of
-  // voxel objects each carry one).
+  // The fields are ordered so that no byte is padding (64 bytes in all: tens of thousands of
+  // voxel objects each carry one). The scene is named by its 12-bit InstanceNumber and the tree
+  // links live in the scene, for the few objects that have any, so that neither costs a pointer.
   Transform transform;
-  int layer = 0;
+  ObjectLayer layer;
+
+ private:
+  bool activeSelf_ : 1 = true;
+  bool destroyed_ : 1 = false;
+  bool inTree_ : 1 = false;  // has had a parent or a child: the scene keeps its tree links
+  uint16_t sceneNumber_ : InstanceNumber<Scene>::kBits;
+
+ public:
   Name name;
 
  private:
@@ -69,7 +82,7 @@ class GameObject {
 
   // Parent in the object tree (nullptr = root). Keeps world position as it is.
   void SetParent(GameObject* parent);
-  GameObject* Parent() const { return hierarchy_ == nullptr ? nullptr : hierarchy_->parent; }
+  GameObject* Parent() const { return inTree_ ? TreeParent() : nullptr; }
   // The children, in the order they were attached.
   std::span<GameObject* const> Children() const;
 
@@ -83,11 +96,11 @@ class GameObject {
     // A component's place in the room is where it would be if every component so far had fitted,
     // so the room never holds two at once however they came; once one did not fit, the later
     // ones go to the heap too.
-    const size_t offset = AlignUp(componentBytes_, alignof(T));
+    const size_t offset = AlignUp(ComponentBytes(), alignof(T));
     const bool roomAligned = alignof(T) <= kRoomAlignment;
-    if (roomAligned) componentBytes_ = static_cast<uint16_t>(std::min(offset + sizeof(T), kMaxComponentRoom));
+    if (roomAligned) componentUnits_ = UnitsOf(std::min(offset + sizeof(T), kMaxComponentRoom));
     T* component;
-    if (roomAligned && offset + sizeof(T) <= roomSize_) {
+    if (roomAligned && offset + sizeof(T) <= RoomSize()) {
       component = new (Room() + offset) T(std::forward<Args>(args)...);
     } else {
       static_assert(alignof(T) <= Component::kMaxHeapHeader, "a component is at most 64-byte aligned");
@@ -100,7 +113,7 @@ class GameObject {
         throw;
       }
       *reinterpret_cast<GameObject**>(block + header - sizeof(GameObject*)) = this;
-      component->objectOffset_ = header;
+      component->SetHeapHeaderLength(header);
     }
     Attach(component, kFrameCallbacksOf<T>);
     return *component;
@@ -108,7 +121,7 @@ class GameObject {
 
   // Bytes that the components added so far take when they all sit in the object's room: what a
   // template asks for when it makes its next object.
-  size_t ComponentBytes() const { return componentBytes_; }
+  size_t ComponentBytes() const { return size_t{componentUnits_} * kRoomUnit; }
 
   // First component of kind T (or derived from it), else nullptr.
   template <class T>
@@ -146,6 +159,9 @@ class GameObject {
   // then the same in every object of a template.
   static constexpr size_t kRoomAlignment = alignof(void*);
   static constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+  // Whole units for `bytes` (at most kMaxComponentRoom), rounded up.
+  static uint8_t UnitsOf(size_t bytes) { return static_cast<uint8_t>((bytes + kRoomUnit - 1) / kRoomUnit); }
+  size_t RoomSize() const { return size_t{roomUnits_} * kRoomUnit; }
   std::byte* Room() { return reinterpret_cast<std::byte*>(RoomAddress()); }
   uintptr_t RoomAddress() const { return reinterpret_cast<uintptr_t>(this) + sizeof(GameObject); }
   bool InRoom(const Component* component) const;
@@ -154,22 +170,20 @@ class GameObject {
   // Delivers OnEnable / OnDisable to match the current active state.
   void RefreshActivation();
 
-  // The object's place in the tree, made when it first gets a parent or a child: most objects
-  // (every voxel) are roots without children and keep only a null pointer.
-  struct Hierarchy {
+  // The object's place in the tree, kept by its scene from when it first gets a parent or a
+  // child (inTree_): most objects (every voxel) are roots without children and have none.
+  struct TreeLinks {
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
   };
-  Hierarchy& TreeLink();
+  TreeLinks& TreeLink();
+  GameObject* TreeParent() const;
 
-  uint16_t roomSize_ = 0;        // bytes for components after the object in its block
-  uint16_t componentBytes_ = 0;  // see ComponentBytes()
-  Scene* scene_;
-  std::unique_ptr<Hierarchy> hierarchy_;
-  // Owned: in the room, or on the heap (InRoom tells). The flags below sit in its tail padding.
+  // Owned: in the room, or on the heap (InRoom tells). The fields below sit in its tail padding.
   [[no_unique_address]] ComponentList components_;
-  bool activeSelf_ = true;
-  bool destroyed_ = false;
+  // Bytes for components after the object in its block, and ComponentBytes(), in kRoomUnit.
+  uint8_t roomUnits_ = 0;
+  uint8_t componentUnits_ = 0;
   uint32_t slot_ = 0;  // its index in the scene's list of objects
 };
 

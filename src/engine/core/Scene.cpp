@@ -15,9 +15,11 @@ size_t Scene::NextServiceSlot() {
 }
 
 GameObject& Scene::CreateObject(Name name, size_t componentRoom) {
-  objects_.push_back(GameObject::Make(*this, std::move(name), componentRoom));
-  objects_.back()->slot_ = static_cast<uint32_t>(objects_.size() - 1);
-  return *objects_.back();
+  std::unique_ptr<GameObject> made = GameObject::Make(*this, std::move(name), componentRoom);
+  made->slot_ = static_cast<uint32_t>(objects_.size());
+  std::unique_ptr<GameObject>& slot = objects_.emplace_back();
+  slot = std::move(made);
+  return *slot;
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
@@ -213,13 +215,13 @@ void Scene::FlushDestroyed() {
   freedSlots_ += dead.size();
   for (auto& object : dead) {
     GameObject* parent = object->Parent();
-    if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->hierarchy_->children, object.get());
+    if (parent != nullptr && !parent->IsDestroyed()) std::erase(parent->TreeLink().children, object.get());
     // A child attached after its parent was destroyed is still live: it becomes a root instead
     // of keeping a pointer to the freed parent, active again if it is itself.
     for (size_t i = 0; i < object->Children().size(); ++i) {
       GameObject* child = object->Children()[i];
       if (child->IsDestroyed()) continue;
-      child->hierarchy_->parent = nullptr;
+      child->TreeLink().parent = nullptr;
       child->RefreshActivation();
     }
     for (Component* component : object->Components()) {
@@ -249,8 +251,14 @@ void Scene::FlushDestroyed() {
 
 void Scene::CloseFreedSlots(bool always) {
   if (!always && (freedSlots_ < 64 || freedSlots_ * 4 < objects_.size())) return;
-  std::erase(objects_, nullptr);
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = static_cast<uint32_t>(i);
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i] == nullptr) continue;
+    objects_[i]->slot_ = static_cast<uint32_t>(kept);
+    if (i != kept) objects_[kept] = std::move(objects_[i]);
+    ++kept;
+  }
+  while (objects_.size() > kept) objects_.pop_back();
   freedSlots_ = 0;
 }
 

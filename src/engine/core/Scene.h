@@ -19,10 +19,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PagedVector.h"
 #include "engine/core/SteppedTask.h"
 #include "engine/core/Timers.h"
 
@@ -167,8 +169,15 @@ class Scene {
   void FlushDestroyed();
   void MarkDestroyed(GameObject& object);
 
-  // In creation order; an object knows its slot, so destroying it does not search.
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  // An object finds its scene by this number (GameObject::GetScene); ~Scene() frees the objects
+  // before the number is given back.
+  InstanceNumber<Scene> number_{this};
+  // In creation order; an object knows its slot, so destroying it does not search. In pages of
+  // 1,024 (8 KB): tens of thousands of voxel objects without a doubling vector's spare half.
+  PagedVector<std::unique_ptr<GameObject>, 10> objects_;
+  // The tree links of the objects that have had a parent or a child (GameObject::inTree_), until
+  // they go. Nodes stay where they are, so a link found holds while others are made.
+  std::unordered_map<const GameObject*, GameObject::TreeLinks> trees_;
   size_t freedSlots_ = 0;
   bool destroyedListed_ = false;     // a destroyed object has components on a pass list
   bool destroyedTaskOwner_ = false;  // a destroyed object has a component that owns a task

@@ -1,6 +1,9 @@
 #include "engine/net/NetworkBehaviour.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include <spdlog/spdlog.h>
 
@@ -53,15 +56,55 @@ bool NetworkBehaviour::OnSerialize(NetWriter&, bool) { return false; }
 void NetworkBehaviour::OnDeserialize(NetReader&, bool) {}
 std::string NetworkBehaviour::DirtyFieldNames(uint32_t mask) const { return fmt::format("bits {:#x}", mask); }
 
+namespace {
+
+// The list sets of the behaviours that registered lists, by behaviour: several scenes on their
+// own threads may make and drop them, so the table locks. A set itself is used only by its
+// behaviour's scene. Never freed: behaviours may go after the statics at the end of the process.
+template <class Set>
+struct ListSetTable {
+  std::mutex mutex;
+  std::unordered_map<const void*, std::unique_ptr<Set>> sets;
+
+  static ListSetTable& Get() {
+    static auto* table = new ListSetTable;
+    return *table;
+  }
+};
+
+}  // namespace
+
+NetworkBehaviour::~NetworkBehaviour() {
+  if (!hasLists_) return;
+  auto& table = ListSetTable<ListSet>::Get();
+  std::unique_ptr<ListSet> set;  // freed outside the lock
+  std::lock_guard lock(table.mutex);
+  if (auto found = table.sets.find(this); found != table.sets.end()) {
+    set = std::move(found->second);
+    table.sets.erase(found);
+  }
+}
+
+NetworkBehaviour::ListSet* NetworkBehaviour::ListsOf(bool make) const {
+  if (!hasLists_ && !make) return nullptr;
+  auto& table = ListSetTable<ListSet>::Get();
+  std::lock_guard lock(table.mutex);
+  std::unique_ptr<ListSet>& set = table.sets[this];
+  if (set == nullptr) set = std::make_unique<ListSet>(const_cast<NetworkBehaviour&>(*this));
+  return set.get();
+}
+
 void NetworkBehaviour::RegisterList(SyncListBase& list, std::string_view qualifiedName) {
-  if (lists_ == nullptr) lists_ = std::make_unique<ListSet>(*this);
-  list.Bind(Fnv1a32(qualifiedName), lists_.get());
-  lists_->lists.push_back(&list);
+  ListSet* set = ListsOf(/*make=*/true);
+  hasLists_ = true;
+  list.Bind(Fnv1a32(qualifiedName), set);
+  set->lists.push_back(&list);
 }
 
 const std::vector<SyncListBase*>& NetworkBehaviour::Lists() const {
   static const std::vector<SyncListBase*> kNone;
-  return lists_ != nullptr ? lists_->lists : kNone;
+  const ListSet* set = ListsOf(/*make=*/false);
+  return set != nullptr ? set->lists : kNone;
 }
 
 SyncListBase* NetworkBehaviour::FindList(uint32_t listId) const {

@@ -24,6 +24,7 @@ class NetworkIdentity;
 
 class NetworkBehaviour : public Component {
  public:
+  ~NetworkBehaviour() override;
   NetworkIdentity* Identity() const;
   uint32_t NetId() const;
   bool IsServer() const;
@@ -79,24 +80,27 @@ class NetworkBehaviour : public Component {
   // A list change: sent to the observers once the object is spawned on a server.
   void OnListChanged(SyncListBase& list, ListOp op, uint32_t index);
 
-  // The registered lists, made by the first RegisterList: most networked components (every
-  // voxel) have none, and an empty vector in each would cost more than the pointer. It is also
-  // the lists' change sink, so that the behaviour itself needs no second base (whose table
-  // pointer every voxel would carry).
+  // The registered lists, made by the first RegisterList and kept in a process-wide table by
+  // their behaviour (hasLists_): most networked components (every voxel) have none, and even a
+  // pointer in each would cost tens of thousands of voxels 8 bytes. It is also the lists' change
+  // sink, so that the behaviour itself needs no second base (whose table pointer every voxel
+  // would carry).
   struct ListSet final : SyncListSink {
     explicit ListSet(NetworkBehaviour& behaviour) : owner(behaviour) {}
     void OnListChanged(SyncListBase& list, ListOp op, uint32_t index) override { owner.OnListChanged(list, op, index); }
     NetworkBehaviour& owner;
     std::vector<SyncListBase*> lists;
   };
+  // This behaviour's lists (hasLists_), made on first use when `make`.
+  ListSet* ListsOf(bool make) const;
 
-  std::unique_ptr<ListSet> lists_;
   uint32_t dirtyBits_ = 0;
   // The identity's place in the object's component list plus one, 0 until Identity() found it
   // (components are only ever appended, so the place holds): a byte, not a pointer, in each of
-  // tens of thousands of voxels. Last, so that a derived component's first small fields fill the
-  // space after it.
+  // tens of thousands of voxels. Last with hasLists_, so that a derived component's first small
+  // fields fill the space after them.
   mutable uint8_t identitySlot_ = 0;
+  bool hasLists_ = false;
 };
 
 }  // namespace vox

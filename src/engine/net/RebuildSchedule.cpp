@@ -45,64 +45,105 @@ void RebuildSchedule::Push(Entry entry) {
     best->push_back(entry);
     return;
   }
-  heap_.push(entry);
+  if (open_.Extends(entry)) {
+    ++open_.count;
+    return;
+  }
+  if (open_.count != 0) heap_.push(open_);
+  open_ = Range{entry.due, entry.netId, 1};
 }
 
 bool RebuildSchedule::PopDue(Tick now, Entry& entry) {
+  // Where the earliest entry is: a run, the heap's top or the open range.
+  enum class Source { None, Run, Top, Open } source = Source::None;
   std::deque<Entry>* from = nullptr;
-  const Entry* first = heap_.empty() ? nullptr : &heap_.top();
+  Entry first{};
+  const auto consider = [&](const Entry& candidate, Source where) {
+    if (source != Source::None && !Earlier(candidate, first)) return false;
+    first = candidate;
+    source = where;
+    return true;
+  };
+  if (!heap_.empty()) consider(heap_.top().Front(), Source::Top);
+  if (open_.count != 0) consider(open_.Front(), Source::Open);
   for (std::deque<Entry>& run : runs_) {
-    if (!run.empty() && (first == nullptr || Earlier(run.front(), *first))) {
-      from = &run;
-      first = &run.front();
-    }
+    if (!run.empty() && consider(run.front(), Source::Run)) from = &run;
   }
-  if (first == nullptr || Before(now, first->due)) return false;
-  entry = *first;
-  if (from == nullptr) {
-    heap_.pop();
-  } else {
-    from->pop_front();
+  if (source == Source::None || Before(now, first.due)) return false;
+  entry = first;
+  switch (source) {
+    case Source::Run:
+      from->pop_front();
+      break;
+    case Source::Top:
+      heap_.popFront();
+      break;
+    case Source::Open:
+      ++open_.first;
+      --open_.count;
+      break;
+    case Source::None:
+      break;
   }
   return true;
 }
 
-void RebuildSchedule::Heap::push(Entry entry) {
-  size_t at = entries_.size();
-  entries_.emplace_back();
+void RebuildSchedule::Heap::push(const Range& range) {
+  size_t at = ranges_.size();
+  ranges_.emplace_back();
   while (at > 0) {
     size_t parent = (at - 1) / 2;
-    if (!Earlier(entry, entries_[parent])) break;
-    entries_[at] = entries_[parent];
+    if (!Earlier(range.Front(), ranges_[parent].Front())) break;
+    ranges_[at] = ranges_[parent];
     at = parent;
   }
-  entries_[at] = entry;
+  ranges_[at] = range;
+  entries_ += range.count;
 }
 
-void RebuildSchedule::Heap::pop() {
-  const size_t size = entries_.size() - 1;
-  Entry last = entries_[size];
-  size_t at = 0;
+void RebuildSchedule::Heap::popFront() {
+  --entries_;
+  Range& top = ranges_[0];
+  if (top.count > 1) {
+    // The next entry of the range may now come after another range's front.
+    ++top.first;
+    --top.count;
+    SiftDown(0);
+    return;
+  }
+  const size_t size = ranges_.size() - 1;
+  if (size > 0) {
+    ranges_[0] = ranges_[size];
+    ranges_.pop_back();
+    SiftDown(0);
+  } else {
+    ranges_.pop_back();
+  }
+}
+
+void RebuildSchedule::Heap::SiftDown(size_t at) {
+  const size_t size = ranges_.size();
+  const Range moving = ranges_[at];
   for (;;) {
     size_t child = 2 * at + 1;
     if (child >= size) break;
-    if (child + 1 < size && Earlier(entries_[child + 1], entries_[child])) ++child;
-    if (!Earlier(entries_[child], last)) break;
-    entries_[at] = entries_[child];
+    if (child + 1 < size && Earlier(ranges_[child + 1].Front(), ranges_[child].Front())) ++child;
+    if (!Earlier(ranges_[child].Front(), moving.Front())) break;
+    ranges_[at] = ranges_[child];
     at = child;
   }
-  if (size > 0) entries_[at] = last;
-  entries_.pop_back();
+  ranges_[at] = moving;
 }
 
 size_t RebuildSchedule::size() const {
-  size_t total = heap_.size();
+  size_t total = heap_.size() + open_.count;
   for (const std::deque<Entry>& run : runs_) total += run.size();
   return total;
 }
 
 void RebuildSchedule::clear() {
   heap_.clear();
+  open_ = Range{};
   for (std::deque<Entry>& run : runs_) run.clear();
 }
 

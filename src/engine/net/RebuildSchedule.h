@@ -13,6 +13,10 @@
 // pages of 512, so the schedule holds what is pending plus a block or a page or so each, never a
 // doubling array's spare half, and growing never copies what it holds.
 //
+// The heap holds ranges: entries of one due tick and consecutive net ids, as the objects of one
+// rebuild group spawned together arrive (a chunk's voxels), take one 12-byte element between them.
+// The range being pushed stays open beside the heap while each new entry extends it.
+//
 // Times are ticks of 1/65536 s in 32 bits (half the room of a double, which matters at tens of
 // thousands of entries). The present is the tick it falls in; a due time is kept as the tick
 // before the one it falls in, so that a frame whose time lands on it, up to the rounding of the
@@ -68,23 +72,42 @@ class RebuildSchedule {
   void clear();
 
  private:
-  // A binary heap, earliest on top, in pages of 512 entries (4 KB).
+  // Entries of one due tick with the net ids first, first + 1, ..., first + count - 1.
+  struct Range {
+    Tick due = 0;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    Entry Front() const { return {due, first}; }
+    // Whether the entry is the one right after the range's last.
+    bool Extends(const Entry& entry) const {
+      return count != 0 && entry.due == due && entry.netId > first && entry.netId - first == count;
+    }
+  };
+
+  // A binary heap of ranges, earliest front on top, in pages of 512 ranges (6 KB).
   class Heap {
    public:
-    bool empty() const { return entries_.empty(); }
-    size_t size() const { return entries_.size(); }
-    const Entry& top() const { return entries_[0]; }
-    void push(Entry entry);
-    void pop();
-    void clear() { entries_.clear(); }
+    bool empty() const { return ranges_.empty(); }
+    size_t size() const { return entries_; }
+    const Range& top() const { return ranges_[0]; }
+    void push(const Range& range);
+    // Takes the top's front entry.
+    void popFront();
+    void clear() {
+      ranges_.clear();
+      entries_ = 0;
+    }
 
    private:
-    PagedVector<Entry, 9> entries_;
+    void SiftDown(size_t at);
+    PagedVector<Range, 9> ranges_;
+    size_t entries_ = 0;
   };
 
   static constexpr size_t kRuns = 4;
   std::array<std::deque<Entry>, kRuns> runs_;
   Heap heap_;
+  Range open_;  // on its way to the heap (count 0: none)
 };
 
 }  // namespace vox

@@ -266,8 +266,9 @@ class PhysicsWorld : public Component {
   std::vector<uint32_t> freeStatics_;
   // The cell boxes: static boxes that are exactly the one cell they are listed in. Only the
   // collider is kept (the cell gives the shape, and its listing is visited once per query, so no
-  // stamp); the collider keeps where its cell sits in the grid. Pages of 4,096 (32 KB).
-  PagedVector<Collider*, 12> cellBoxes_;
+  // stamp); the collider keeps where its cell sits in the grid. Pages of 512 (4 KB): what is
+  // used plus at most a page, which a few hundred voxels fill.
+  PagedVector<Collider*, 9> cellBoxes_;
   std::vector<uint32_t> freeCellBoxes_;
   size_t staticCount_ = 0;  // in the grid: entries and cell boxes
   // The layers of the grid's colliders as registered, kept until the grid is empty again.

@@ -105,7 +105,7 @@ void BuildPlayer(GameObject& object, const nlohmann::json& authored) {
 // A voxel's object and components share one heap block; its size class is most of what a voxel
 // costs a server.
 static_assert(sizeof(GameObject) + sizeof(NetworkIdentity) + sizeof(NetworkProximityCheckerVoxel) +
-                      sizeof(BoxCollider) + sizeof(Voxel) <= 264,
+                      sizeof(BoxCollider) + sizeof(Voxel) <= 232,
               "a voxel's object block grew");
 
 // A block of the world, read from its authored values once: thousands are made per second while

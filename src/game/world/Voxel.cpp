@@ -15,7 +15,7 @@
 namespace vox {
 
 // A voxel's object block holds it: keep it at the size its fields are packed for.
-static_assert(sizeof(Voxel) <= 64, "Voxel grew: see the field order in Voxel.h and NetworkBehaviour.h");
+static_assert(sizeof(Voxel) <= 56, "Voxel grew: see the field order in Voxel.h and NetworkBehaviour.h");
 
 const CellKey& CellOfVoxel::operator()(const Voxel& voxel) const { return voxel.Cell(); }
 
