@@ -86,10 +86,11 @@ class Voxel final : public NetworkBehaviour {
   // "OnDestroy" when the network destroys the voxel; a second run finds nothing to do.
   void LeaveRegistry();
 
-  // The flags first: they fill the bytes after the base's last one, before the 4-byte fields.
-  bool hasChunkKey_ = false;  // a generator was there when the voxel was made
-  bool healthKnown_ = false;  // the health is the server's, not the default before the spawn
-  bool stray_ = false;        // counted in WorldRegistry::strayVoxels
+  // The flags first, as bits of one byte: they fill the byte after the base's last one, before
+  // the 4-byte fields.
+  bool hasChunkKey_ : 1 = false;  // a generator was there when the voxel was made
+  bool healthKnown_ : 1 = false;  // the health is the server's, not the default before the spawn
+  bool stray_ : 1 = false;        // counted in WorldRegistry::strayVoxels
 
  public:
   VoxelSync sync;
