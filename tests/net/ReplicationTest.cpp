@@ -490,8 +490,9 @@ TEST_F(ReplicationTest, ALostConnectionLeavesEveryObserverSetHoweverOftenItWasSh
   ASSERT_TRUE(markers[0]->IsObservedBy(gone));
   EXPECT_LE(gone->shownNetIds.size(), 2 * gone->observing + 256);
   const uintptr_t goneAddress = reinterpret_cast<uintptr_t>(gone);
+  const uint32_t walkingId = walking->netId;  // the object is freed once the connection is lost
   walker.manager->StopClient();
-  ASSERT_TRUE(PumpUntil([&] { return server.Find(walking->netId) == nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return server.Find(walkingId) == nullptr; }));
   for (NetworkIdentity* marker : markers) {
     for (NetConnection* observer : marker->observers) EXPECT_NE(reinterpret_cast<uintptr_t>(observer), goneAddress);
     EXPECT_TRUE(marker->IsObservedBy(kept));

@@ -85,6 +85,7 @@ void NetworkServer::Stop() {
   // Keep the objects alive until the next Poll: Stop may run inside a handler of one of them.
   for (auto& connection : connections_) retired_.push_back(std::move(connection));
   connections_.clear();
+  localConnections_ = 0;
   pendingLocalConnects_.clear();
   ++generation_;
   if (host_ != nullptr) {
@@ -99,14 +100,16 @@ NetConnection& NetworkServer::AcceptLocal(std::shared_ptr<LocalPipe> pipe) {
   auto connection = std::make_unique<LocalConnection>(0, LocalConnection::Side::Server, std::move(pipe));
   NetConnection& ref = *connection;
   connections_.push_back(std::move(connection));
+  ++localConnections_;
   pendingLocalConnects_.push_back(&ref);
   return ref;
 }
 
 void NetworkServer::Remove(NetConnection& connection) {
-  connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
-                                    [&](const auto& owned) { return owned.get() == &connection; }),
-                     connections_.end());
+  auto it = std::find_if(connections_.begin(), connections_.end(), [&](const auto& owned) { return owned.get() == &connection; });
+  if (it == connections_.end()) return;
+  if (dynamic_cast<LocalConnection*>(&connection) != nullptr) --localConnections_;
+  connections_.erase(it);
 }
 
 void NetworkServer::PollLocal() {
@@ -114,6 +117,8 @@ void NetworkServer::PollLocal() {
   for (NetConnection* connection : std::exchange(pendingLocalConnects_, {})) {
     if (onConnect) onConnect(*connection);
   }
+  // A dedicated server has none: its hundred remote connections are not looked through each frame.
+  if (localConnections_ == 0) return;
   // Copy the list: handlers may disconnect or add connections.
   std::vector<LocalConnection*> locals;
   for (auto& connection : connections_) {
@@ -196,11 +201,7 @@ void NetworkServer::CloseUnauthenticated() {
   }
 }
 
-size_t NetworkServer::RemoteConnectionCount() const {
-  return static_cast<size_t>(std::count_if(connections_.begin(), connections_.end(), [](const auto& connection) {
-    return dynamic_cast<const EnetConnection*>(connection.get()) != nullptr;
-  }));
-}
+size_t NetworkServer::RemoteConnectionCount() const { return connections_.size() - localConnections_; }
 
 void NetworkServer::Poll() {
   retired_.clear();

@@ -121,6 +121,7 @@ class NetworkServer {
 
   _ENetHost* host_ = nullptr;
   std::vector<std::unique_ptr<NetConnection>> connections_;
+  size_t localConnections_ = 0;  // of connections_: the others are ENet's
   std::vector<std::unique_ptr<NetConnection>> retired_;
   std::vector<NetConnection*> pendingLocalConnects_;
   unsigned generation_ = 0;
