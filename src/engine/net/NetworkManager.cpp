@@ -215,7 +215,7 @@ void NetworkManager::OnClientError(const std::string& reason) { spdlog::warn("cl
 void NetworkManager::OnServerReady(NetConnection& connection) { serverObjects_->SetReady(connection); }
 
 GameObject* NetworkManager::GetStartPosition() {
-  auto starts = GetScene().FindObjectsOfType<NetworkStartPosition>();
+  const std::vector<NetworkStartPosition*> starts = NetworkStartPosition::LiveIn(GetScene());
   if (starts.empty()) return nullptr;
   GameObject& start = starts[nextStartPosition_++ % starts.size()]->Object();
   return &start;
