@@ -307,6 +307,20 @@ TEST_F(PositionTest, MalformedAndForeignMovesAreDroppedAndEveryConnectionStays) 
   ASSERT_TRUE(PumpUntil([&] { return ServerObject(owner).transform.position == end; }));
 }
 
+TEST_F(PositionTest, TheLastMoveBeforeAStopGoesAgainSoALostOneIsMadeUp) {
+  Peer& mover = Join("mover");
+  GameObject& body = ServerObject(mover);
+  PumpFor(15);  // time for the step to be within the move limits
+  const glm::vec3 start = body.transform.position;
+  const glm::vec3 to = start + glm::vec3(0.5f, 0.0f, 0.0f);
+  mover.Local()->transform.position = to;
+  ASSERT_TRUE(PumpUntil([&] { return body.transform.position == to; }));
+  // As if that move had been lost on its unreliable way: the server's body is where it was, and
+  // the client, standing still, has nothing new to send.
+  body.transform.position = start;
+  EXPECT_TRUE(PumpUntil([&] { return body.transform.position == to; }));
+}
+
 TEST_F(PositionTest, MovesThatPutTheBodyInsideSolidVoxelsAreRefused) {
   // Around the flat ground (cells up to y 22, the bottom layer at 19): a wall two cells high at
   // x 3, a block one high at z 2, a pool of water at x -2, a column at x -4 that is water down to

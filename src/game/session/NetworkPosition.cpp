@@ -68,8 +68,17 @@ void NetworkPosition::SendMove() {
     position = lastSent_;
     return;
   }
-  if (glm::distance(position, lastSent_) < kSamePosition) return;
+  if (glm::distance(position, lastSent_) < kSamePosition) {
+    // Moves go unreliably, so the last one before the player stops may be lost, and no later
+    // move would tell the server where it stands: that one goes again for a few ticks.
+    if (repeatsLeft_ > 0) {
+      --repeatsLeft_;
+      CmdMove(lastSent_);
+    }
+    return;
+  }
   lastSent_ = position;
+  repeatsLeft_ = kRepeatsAfterStop;
   CmdMove(position);
 }
 
@@ -137,6 +146,7 @@ std::optional<CellKey> NetworkPosition::SolidCellUnderBody(glm::vec3 position) c
 void NetworkPosition::ApplyCorrection(glm::vec3 position) {
   Object().transform.position = position;
   lastSent_ = position;
+  repeatsLeft_ = 0;  // the server said where the player is
 }
 
 bool NetworkPosition::Teleport(glm::vec3 position) {

@@ -82,6 +82,9 @@ class NetworkPosition : public NetworkBehaviour {
 
   MoveAllowance allowance_;
   glm::vec3 lastSent_{0.0f};  // owner's client: the position of the last move sent
+  // Owner's client: how many more ticks the last move goes again while the player stands still.
+  static constexpr int kRepeatsAfterStop = 2;
+  int repeatsLeft_ = 0;
 };
 
 }  // namespace vox
