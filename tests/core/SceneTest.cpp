@@ -338,6 +338,57 @@ TEST(Scene, DestroyedObjectsLeaveTheOthersInCreationOrder) {
   EXPECT_EQ(names(), std::vector<std::string>{"late"});
 }
 
+// A round that closes the holes moves a bounded number of slots a frame. Objects destroyed and
+// made while it runs, behind its write point, between it and the read point, and ahead, keep the
+// others in creation order every frame, and the round ends with the list closed up.
+TEST(Scene, HolesAreClosedOverFramesKeepingTheOrder) {
+  Scene scene;
+  constexpr int kCount = 30000;
+  std::vector<GameObject*> made;
+  std::vector<int> expected;
+  for (int i = 0; i < kCount; ++i) made.push_back(&scene.CreateObject(Name(std::to_string(i))));
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 3 == 0) {
+      scene.Destroy(*made[i]);
+    } else {
+      expected.push_back(i);
+    }
+  }
+  const auto check = [&](const char* when) {
+    std::vector<GameObject*> live = scene.Objects();
+    ASSERT_EQ(live.size(), expected.size()) << when;
+    for (size_t k = 0; k < live.size(); ++k) ASSERT_EQ(live[k], made[static_cast<size_t>(expected[k])]) << when << " at " << k;
+    for (int index : std::vector<int>{1, 14002, 29999, static_cast<int>(made.size()) - 1}) {
+      if (std::find(expected.begin(), expected.end(), index) != expected.end()) {
+        EXPECT_EQ(scene.Find(made[static_cast<size_t>(index)]->name.str()), made[static_cast<size_t>(index)]) << when;
+      }
+    }
+  };
+  scene.RunFrame(0.0);  // the round starts
+  EXPECT_EQ(scene.SlotCount(), static_cast<size_t>(kCount)) << "one frame does not walk every object";
+  check("after the first step");
+  // Destroyed now: one already moved, one not yet reached, the last one; then one made.
+  for (int index : {2, 20000, 29999}) {
+    scene.Destroy(*made[static_cast<size_t>(index)]);
+    std::erase(expected, index);
+  }
+  made.push_back(&scene.CreateObject("late"));
+  expected.push_back(static_cast<int>(made.size()) - 1);
+  for (int frame = 0; frame < 10; ++frame) {
+    scene.RunFrame(0.0);
+    check("during the round");
+  }
+  EXPECT_LT(scene.SlotCount(), expected.size() + 8) << "closed up, but for the holes made behind the round";
+  // Destroyed objects' slots are reused without reaching a freed object (they were moved).
+  for (size_t k = 0; k < expected.size(); k += 2) scene.Destroy(*made[static_cast<size_t>(expected[k])]);
+  std::vector<int> left;
+  for (size_t k = 1; k < expected.size(); k += 2) left.push_back(expected[k]);
+  expected = left;
+  for (int frame = 0; frame < 5; ++frame) scene.RunFrame(0.0);
+  check("after a second round");
+  EXPECT_EQ(scene.SlotCount(), expected.size());
+}
+
 TEST(TemplateRegistry, StableIdsAuthoredValuesAndCollisions) {
   TemplateRegistry registry;
   registry.LoadAuthored(nlohmann::json::parse(R"({"Crate": {"tag": "Box", "layer": 3, "weight": 7}})"));

@@ -191,6 +191,7 @@ void Scene::RunFrame(double realSeconds) {
   RunHooks(FramePhase::Send);
   RunHooks(FramePhase::Render);
   FlushDestroyed();
+  StepClosingSlots();
 }
 
 void Scene::Quit() {
@@ -245,21 +246,46 @@ void Scene::FlushDestroyed() {
                  tasks_.end());
   }
   dead.clear();
-  CloseFreedSlots(/*always=*/false);
   if (pendingDestroy_) FlushDestroyed();
 }
 
-void Scene::CloseFreedSlots(bool always) {
-  if (!always && (freedSlots_ < 64 || freedSlots_ * 4 < objects_.size())) return;
+void Scene::StepClosingSlots() {
+  if (!closing_) {
+    if (freedSlots_ < 64 || freedSlots_ * 4 < objects_.size()) return;
+    closing_ = true;
+    closeRead_ = closeWrite_ = 0;
+  }
+  // Objects made during the round join the end and are moved when the round reaches them; holes
+  // left behind the write point wait for the next round.
+  const size_t end = std::min(objects_.size(), closeRead_ + kSlotsClosedPerFrame);
+  for (; closeRead_ < end; ++closeRead_) {
+    std::unique_ptr<GameObject>& from = objects_[closeRead_];
+    if (from == nullptr) continue;
+    if (closeRead_ != closeWrite_) {
+      from->slot_ = static_cast<uint32_t>(closeWrite_);
+      objects_[closeWrite_] = std::move(from);
+    }
+    ++closeWrite_;
+  }
+  if (closeRead_ < objects_.size()) return;
+  freedSlots_ -= objects_.size() - closeWrite_;
+  while (objects_.size() > closeWrite_) objects_.pop_back();
+  closing_ = false;
+}
+
+void Scene::CloseAllFreedSlots() {
   size_t kept = 0;
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (objects_[i] == nullptr) continue;
-    objects_[i]->slot_ = static_cast<uint32_t>(kept);
-    if (i != kept) objects_[kept] = std::move(objects_[i]);
+    if (i != kept) {
+      objects_[i]->slot_ = static_cast<uint32_t>(kept);
+      objects_[kept] = std::move(objects_[i]);
+    }
     ++kept;
   }
   while (objects_.size() > kept) objects_.pop_back();
   freedSlots_ = 0;
+  closing_ = false;
 }
 
 void Scene::Clear() {
@@ -269,7 +295,7 @@ void Scene::Clear() {
   }
   pendingDestroy_ = true;
   FlushDestroyed();
-  CloseFreedSlots(/*always=*/true);
+  CloseAllFreedSlots();
   hooks_.clear();
 }
 

@@ -60,6 +60,8 @@ class Scene {
 
   // Live objects (not yet destroyed), in creation order.
   std::vector<GameObject*> Objects() const;
+  // The object list's slots, live, destroyed this frame or empty (diagnostics).
+  size_t SlotCount() const { return objects_.size(); }
   GameObject* Find(std::string_view name) const;
   // The first and all live objects of a tag, in the order they got it. The first lookup of a tag walks
   // every object once; from then on the scene keeps that tag's objects as tags change, so the
@@ -162,8 +164,12 @@ class Scene {
   // A slot of objects_ holds a live object, one destroyed this frame, or nothing (freed).
   static bool Live(const std::unique_ptr<GameObject>& object) { return object != nullptr && !object->IsDestroyed(); }
   // Closes the freed slots once they are many, keeping the order: amortised over the objects
-  // that left, so a frame that destroys a few objects does not walk all of them.
-  void CloseFreedSlots(bool always);
+  // that left, so a frame that destroys a few objects does not walk all of them. A round moves a
+  // bounded number of slots a frame (StepClosingSlots), so no frame walks every object: one pass
+  // over a server's hundred thousand voxels took 2.5 ms. Clear closes them all at once.
+  void StepClosingSlots();
+  void CloseAllFreedSlots();
+  static constexpr size_t kSlotsClosedPerFrame = 8192;
 
   void RunHooks(FramePhase phase);
   void FlushDestroyed();
@@ -178,7 +184,12 @@ class Scene {
   // The tree links of the objects that have had a parent or a child (GameObject::inTree_), until
   // they go. Nodes stay where they are, so a link found holds while others are made.
   std::unordered_map<const GameObject*, GameObject::TreeLinks> trees_;
-  size_t freedSlots_ = 0;
+  size_t freedSlots_ = 0;  // empty slots anywhere in objects_
+  // A round of closing slots in progress: the slots before closeRead_ are done; those in
+  // [closeWrite_, closeRead_) are empty, and the next live object moves to closeWrite_.
+  bool closing_ = false;
+  size_t closeRead_ = 0;
+  size_t closeWrite_ = 0;
   bool destroyedListed_ = false;     // a destroyed object has components on a pass list
   bool destroyedTaskOwner_ = false;  // a destroyed object has a component that owns a task
   std::vector<GameObject*> destroyedThisFrame_;
