@@ -141,18 +141,39 @@ class FlatIndex {
     control_.assign(capacity, kFree);
     for (size_t i = 0; i < oldControl.size(); ++i) {
       if (oldControl[i] == kFree) continue;
+      if (i + kReadAhead < oldControl.size() && oldControl[i + kReadAhead] != kFree) PrefetchKeyOf(*oldSlots[i + kReadAhead]);
       const size_t slot = FreeSlotFor(Mix(KeyOf{}(*oldSlots[i])));
       control_[slot] = oldControl[i];
       slots_[slot] = oldSlots[i];
     }
   }
 
+  // Asks for the cache line of an object's key, without waiting for it.
+  static void PrefetchKeyOf(const T& object) {
+    if constexpr (std::is_reference_v<std::invoke_result_t<KeyOf, const T&>>) {
+      __builtin_prefetch(&KeyOf{}(object));  // the address only: nothing is read yet
+    } else {
+      __builtin_prefetch(&object);
+    }
+  }
+  // How far ahead of the entry being read the walks of many objects ask for keys.
+  static constexpr size_t kReadAhead = 16;
+
   // Backward-shift deletion: later entries of the probe run move up into the hole, so lookups
-  // never meet tombstones.
+  // never meet tombstones. Each entry of the run is read for its home, a cache miss each where the
+  // objects lie apart; they are asked for ahead, so that their misses overlap instead of coming
+  // one after another (a run is a few dozen entries near the full load).
   void EraseSlot(size_t hole) {
     control_[hole] = kFree;
     slots_[hole] = nullptr;
+    // The shift writes only at and before the entry being read, so the run ahead stays as it is.
+    size_t ahead = Next(hole);
+    for (size_t n = 0; n < kReadAhead && control_[ahead] != kFree; ++n, ahead = Next(ahead)) PrefetchKeyOf(*slots_[ahead]);
     for (size_t next = Next(hole); control_[next] != kFree; next = Next(next)) {
+      if (control_[ahead] != kFree) {
+        PrefetchKeyOf(*slots_[ahead]);
+        ahead = Next(ahead);
+      }
       const size_t home = Home(Mix(KeyOf{}(*slots_[next])));
       // The entry may move into the hole unless its home lies cyclically within (hole, next].
       const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);

@@ -17,7 +17,7 @@ namespace vox {
 class SpawnedObjects {
  public:
   struct NetIdOf {
-    uint32_t operator()(const NetworkIdentity& identity) const { return identity.netId; }
+    const uint32_t& operator()(const NetworkIdentity& identity) const { return identity.netId; }
   };
   using Index = FlatIndex<NetworkIdentity, NetIdOf, std::hash<uint32_t>>;
 
