@@ -50,6 +50,14 @@ class GameObject {
 
   Scene& GetScene() const { return *InstanceNumber<Scene>::Find(sceneNumber_); }
 
+  // Asks for the cache lines of the object and of its components' room, without waiting: a walk
+  // over many objects asks a batch ahead, so that their misses overlap.
+  void Prefetch() const {
+    const auto* first = reinterpret_cast<const std::byte*>(this);
+    const size_t bytes = sizeof(GameObject) + RoomSize();
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at);
+  }
+
   // The fields are ordered so that no byte is padding (64 bytes in all: tens of thousands of
   // voxel objects each carry one). The scene is named by its 12-bit InstanceNumber and the tree
   // links live in the scene, for the few objects that have any, so that neither costs a pointer.

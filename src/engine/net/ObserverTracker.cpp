@@ -120,6 +120,11 @@ void ObserverTracker::RebuildDue(double now) {
     if (count == 0) break;
     work_.queueEntriesTaken += count;
     for (size_t i = 0; i < count; ++i) identities[i] = spawned_.Find(entries[i].netId);
+    // A rebuild reads the object and its components (the interest, what it asks of the others):
+    // a few lines of the object's block, each a miss unless asked for ahead.
+    for (size_t i = 0; i < count; ++i) {
+      if (identities[i] != nullptr) identities[i]->Object().Prefetch();
+    }
     for (size_t i = 0; i < count; ++i) {
       // An entry counts only while it is its object's current one: not destroyed, not replaced
       // (also by a rebuild earlier in the batch). Destroyed objects are freed only at the end of
