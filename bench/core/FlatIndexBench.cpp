@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -51,5 +52,41 @@ void BM_FlatIndexEraseAndInsert(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(index.size());
 }
 BENCHMARK(BM_FlatIndexEraseAndInsert)->Arg(100000)->Arg(200000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+namespace {
+
+// Finds of a batch of 32 keys, as an observer rebuild batch makes them: one after another, and
+// with the batch's homes and objects asked for ahead (FlatIndex::PrefetchHome).
+template <bool kAhead>
+void BM_FlatIndexFindBatch(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<std::unique_ptr<Entry>> entries(count);
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 random(7);
+  std::shuffle(order.begin(), order.end(), random);
+  for (size_t i : order) {
+    entries[i] = std::make_unique<Entry>();
+    entries[i]->key = static_cast<uint32_t>(i);
+  }
+  Index index;
+  for (size_t i = 0; i < count; ++i) index.insert(*entries[i]);
+  std::array<uint32_t, 32> keys{};
+  std::array<Entry*, 32> found{};
+  for (auto _ : state) {
+    for (uint32_t& key : keys) key = static_cast<uint32_t>(random() % count);
+    if constexpr (kAhead) {
+      for (uint32_t key : keys) index.PrefetchHome(key);
+      for (uint32_t key : keys) index.PrefetchHomeObject(key);
+    }
+    for (size_t i = 0; i < keys.size(); ++i) found[i] = index.find(keys[i]);
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+BENCHMARK(BM_FlatIndexFindBatch<false>)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FlatIndexFindBatch<true>)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -64,6 +64,22 @@ class FlatIndex {
   }
   bool contains(const Key& key) const { return find(key) != nullptr; }
 
+  // A batch of finds whose keys are known ahead asks for what each will read, in two rounds over
+  // the whole batch before the finds: first the home slots, then (those now at hand) the objects
+  // in them. Their misses then overlap instead of coming one after another. Neither reads
+  // anything that is not yet at hand, and a displaced entry is found as always, only not ahead.
+  void PrefetchHome(const Key& key) const {
+    if (size_ == 0) return;
+    const size_t slot = Home(Mix(key));
+    __builtin_prefetch(&control_[slot]);
+    __builtin_prefetch(&slots_[slot]);
+  }
+  void PrefetchHomeObject(const Key& key) const {
+    if (size_ == 0) return;
+    const size_t slot = Home(Mix(key));
+    if (slots_[slot] != nullptr) PrefetchKeyOf(*slots_[slot]);
+  }
+
   // Indexes the object under its key. An object indexed under the same key before leaves the
   // index and is returned; nullptr when there was none.
   T* insert(T& object) {

@@ -113,13 +113,17 @@ void ObserverTracker::RebuildDue(double now) {
   // lookups do not wait for one another, so their cache misses overlap.
   constexpr size_t kBatch = 32;
   std::array<RebuildSchedule::Entry, kBatch> entries;
+  std::array<uint32_t, kBatch> netIds;
   std::array<NetworkIdentity*, kBatch> identities;
   for (;;) {
     size_t count = 0;
-    while (count < kBatch && rebuilds_.PopDue(nowTick, entries[count])) ++count;
+    while (count < kBatch && rebuilds_.PopDue(nowTick, entries[count])) {
+      netIds[count] = entries[count].netId;
+      ++count;
+    }
     if (count == 0) break;
     work_.queueEntriesTaken += count;
-    for (size_t i = 0; i < count; ++i) identities[i] = spawned_.Find(entries[i].netId);
+    spawned_.FindAll(std::span(netIds.data(), count), std::span(identities.data(), count));
     // A rebuild reads the object and its components (the interest, what it asks of the others):
     // a few lines of the object's block, each a miss unless asked for ahead.
     for (size_t i = 0; i < count; ++i) {
