@@ -176,6 +176,44 @@ TEST_F(ChunkLifeTest, AChunkNoPlayerCoversHidesThenGoesAndComesBackWhenPlayersRe
   EXPECT_EQ(VoxelsIn(-10, 0), 0u);
 }
 
+// The chunks a crossing leaves together begin their hides one after another over the stagger, each
+// at its own pace; until its hide begins a chunk keeps its voxels, and the chunks a player comes
+// back to while they wait or hide are shown again.
+TEST_F(ChunkLifeTest, HidesLeftTogetherBeginOneAfterAnotherOverTheStagger) {
+  Flat(22, 45);
+  world_->chunkSettings.unspawnStaggerFrames = 4;
+  GameObject& player = AddPlayer({0.0f, 23.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) Frame();
+  // One chunk east: the five chunks at x = -10 leave the square.
+  const auto untouched = [&] {
+    int count = 0;
+    for (int32_t z = -10; z <= 10; z += 5) {
+      EXPECT_EQ(ChunkAt(-10, z)->state, ChunkState::Hiding);
+      if (VoxelsIn(-10, z) == 25u) ++count;
+    }
+    return count;
+  };
+  player.transform.position.x = 5.0f;
+  for (int expected : {4, 3, 2, 1, 0}) {
+    Frame();
+    EXPECT_EQ(untouched(), expected);
+  }
+  // The last to begin still hides three columns a frame: 25 columns, the chunk itself, then gone.
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_EQ(ChunkAt(-10, 10), nullptr);
+  EXPECT_EQ(VoxelsIn(-10, 10), 0u);
+
+  // Back at once: the hides that had begun and those still waiting give way to shows.
+  for (int i = 0; i < 30; ++i) Frame();
+  player.transform.position.x = 20.0f;  // three east: x = -5, 0, 5 leave
+  Frame();
+  player.transform.position.x = 0.0f;
+  Frame();
+  for (int32_t x : {-5, 0, 5}) EXPECT_NE(ChunkAt(x, 0)->state, ChunkState::Hiding) << x;
+  for (int i = 0; i < 30; ++i) Frame();
+  for (int32_t x : {-5, 0, 5}) EXPECT_EQ(VoxelsIn(x, 0), 25u) << x;
+}
+
 TEST_F(ChunkLifeTest, TwoPlayersShareChunksAndAChunkBetweenFarSquaresIsNotMade) {
   Flat(22, 60);
   AddPlayer({0.0f, 23.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include "game/world/Chunk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,15 +51,19 @@ glm::vec3 RoundToChunkPosition(glm::vec3 position, int32_t sizeXZ) {
 // chunk has stopped (a newer task started) ends at its next step without touching anything.
 class Chunk::ColumnTask final : public SteppedTask {
  public:
-  ColumnTask(Chunk& chunk, bool show, int32_t budget)
-      : chunk_(chunk), generation_(chunk.taskGeneration_), show_(show), budget_(budget) {}
+  ColumnTask(Chunk& chunk, bool show, int32_t budget, int32_t delayFrames)
+      : chunk_(chunk),
+        generation_(chunk.taskGeneration_),
+        show_(show),
+        budget_(budget),
+        firstFrame_(chunk.GetScene().clock.frameCount + delayFrames) {}
 
   bool Step() override {
     if (chunk_.taskGeneration_ != generation_) return true;
     // One step per frame: the scene also steps a task in the frame it was started, after the
     // chunk ran its first step itself.
     const long frame = chunk_.GetScene().clock.frameCount;
-    if (frame == lastFrame_) return false;
+    if (frame == lastFrame_ || frame < firstFrame_) return false;
     lastFrame_ = frame;
     const int32_t s = chunk_.settings.sizeXZ;
     const int32_t half = s / 2;
@@ -89,6 +94,7 @@ class Chunk::ColumnTask final : public SteppedTask {
   int32_t budget_;
   int32_t next_ = 0;
   int32_t counter_ = 0;
+  long firstFrame_;
   long lastFrame_ = -1;
 };
 
@@ -137,13 +143,18 @@ void Chunk::FrameStep() {
 
 void Chunk::ShowVoxels(int32_t columnsPerFrame) { StartColumns(true, columnsPerFrame); }
 
-void Chunk::HideVoxelsAndDestroy(int32_t columnsPerFrame) { StartColumns(false, columnsPerFrame); }
+void Chunk::HideVoxelsAndDestroy(int32_t columnsPerFrame) {
+  // Consecutive hides take consecutive delays, so the chunks of one crossing spread evenly.
+  const auto spread = static_cast<uint64_t>(std::max(settings.unspawnStaggerFrames, 0)) + 1;
+  const auto delay = static_cast<int32_t>(registry_->hidesStarted++ % spread);
+  StartColumns(false, columnsPerFrame, delay);
+}
 
-void Chunk::StartColumns(bool show, int32_t columnsPerFrame) {
+void Chunk::StartColumns(bool show, int32_t columnsPerFrame, int32_t delayFrames) {
   if (generator_ == nullptr) return;
   ++taskGeneration_;
   state = show ? ChunkState::Showing : ChunkState::Hiding;
-  auto task = std::make_unique<ColumnTask>(*this, show, columnsPerFrame);
+  auto task = std::make_unique<ColumnTask>(*this, show, columnsPerFrame, delayFrames);
   if (!task->Step()) GetScene().StartTask(*this, std::move(task));
 }
 

@@ -36,6 +36,10 @@ struct ChunkSettings {
   int32_t sizeXZ = 5;  // always odd, so that chunks tile the plane around their centres
   int32_t spawnIterationsPerFrame = 1;
   int32_t unspawnIterationsPerFrame = 3;
+  // Hides that start together begin over this many frames, one after another, rather than all in
+  // the frame their chunks were left: a player who crosses into a new chunk leaves a whole row of
+  // the view at once, and the row's hides would otherwise run side by side. 0: each at once.
+  int32_t unspawnStaggerFrames = 0;
   // An even size gets its lowest bit set (4 becomes 5).
   void Normalise() { sizeXZ |= 1; }
 };
@@ -72,7 +76,7 @@ class Chunk : public Component {
  private:
   class ColumnTask;
   bool PlayerStandsHere() const;
-  void StartColumns(bool show, int32_t columnsPerFrame);
+  void StartColumns(bool show, int32_t columnsPerFrame, int32_t delayFrames = 0);
   // One column of the show or the hide.
   void ShowColumn(int32_t x, int32_t z);
   void HideColumn(int32_t x, int32_t z);

@@ -49,6 +49,7 @@ void WorldGenerator::Configure(const Tuning& tuning) {
   chunkSettings.sizeXZ = limit("Chunk.sizeXZ", 1, 63);
   chunkSettings.spawnIterationsPerFrame = tuning.GetInt("Chunk.spawnIterationsPerFrame");
   chunkSettings.unspawnIterationsPerFrame = tuning.GetInt("Chunk.unspawnIterationsPerFrame");
+  chunkSettings.unspawnStaggerFrames = limit("Chunk.unspawnStaggerFrames", 0, 1000);
   chunkSettings.Normalise();
   for (const std::string& problem : problems) spdlog::error("world setting changed to one the world can run with: {}", problem);
 }

@@ -64,6 +64,8 @@ class WorldRegistry {
   // Server: how many of them went while players still had them in view (the generator then
   // rebuilds every chunk's players instead of only the squares that moved).
   uint64_t occupiedChunksDestroyed = 0;
+  // Server: hides started so far; the next one's delay in its stagger follows from it.
+  uint64_t hidesStarted = 0;
   // Server: the chunks whose FrameStep is due in the generator's next pass (Chunk::QueueStep).
   std::vector<Chunk*> chunksToStep;
   // Server: the live voxels that their chunk may not know of, by chunk key: made while no chunk
