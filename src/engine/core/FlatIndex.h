@@ -19,6 +19,7 @@
 //
 // The caller's hash is mixed once more before its bits pick a slot and the control byte, so a
 // hash whose low bits are weak (a plain multiply of the coordinates) still spreads over the table.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,19 +66,29 @@ class FlatIndex {
   bool contains(const Key& key) const { return find(key) != nullptr; }
 
   // A batch of finds whose keys are known ahead asks for what each will read, in two rounds over
-  // the whole batch before the finds: first the home slots, then (those now at hand) the objects
-  // in them. Their misses then overlap instead of coming one after another. Neither reads
-  // anything that is not yet at hand, and a displaced entry is found as always, only not ahead.
+  // the whole batch before the finds: first the home slots, then (those now at hand) the object
+  // the find will compare. Their misses then overlap instead of coming one after another.
   void PrefetchHome(const Key& key) const {
     if (size_ == 0) return;
     const size_t slot = Home(Mix(key));
     __builtin_prefetch(&control_[slot]);
+    // The entry is at most a few slots past its home, mostly: the pointers of the next line too.
     __builtin_prefetch(&slots_[slot]);
+    __builtin_prefetch(&slots_[std::min(slot + 8, slots_.size() - 1)]);
   }
   void PrefetchHomeObject(const Key& key) const {
     if (size_ == 0) return;
-    const size_t slot = Home(Mix(key));
-    if (slots_[slot] != nullptr) PrefetchKeyOf(*slots_[slot]);
+    // The first entry of the probe run whose control byte matches: where the find will look (near
+    // the full load, most entries sit past their home slot).
+    const uint64_t hash = Mix(key);
+    const uint8_t control = ControlOf(hash);
+    for (size_t slot = Home(hash);; slot = Next(slot)) {
+      if (control_[slot] == kFree) return;
+      if (control_[slot] == control) {
+        PrefetchKeyOf(*slots_[slot]);
+        return;
+      }
+    }
   }
 
   // Indexes the object under its key. An object indexed under the same key before leaves the

@@ -109,32 +109,55 @@ void ObserverTracker::RebuildDue(double now) {
   // end of their interval's run in order (RebuildSchedule).
   std::vector<NetworkIdentity*> late = TakeScratch(lateScratch_);
   const RebuildSchedule::Tick nowTick = RebuildSchedule::TickAt(now);
-  // Entries are taken a batch at a time and their objects looked up before any is rebuilt: the
-  // lookups do not wait for one another, so their cache misses overlap.
+  // Entries go a batch at a time through stages, a batch apart: taken (and their index slots asked
+  // for), their objects asked for, looked up (and their blocks asked for), rebuilt. What each
+  // stage reads was asked for a batch's worth of rebuilds earlier, so the lookups and rebuilds
+  // find it at hand instead of waiting on a cache miss each. Taking entries early changes nothing
+  // in practice: the entries pushed during the call come due after it, but for a direct rebuild
+  // of an object rebuilt every frame. A lookup's answer holds until its rebuild: a destroyed
+  // object is freed only at the end of the frame, and net ids are never handed out again.
   constexpr size_t kBatch = 32;
-  std::array<RebuildSchedule::Entry, kBatch> entries;
-  std::array<uint32_t, kBatch> netIds;
-  std::array<NetworkIdentity*, kBatch> identities;
-  for (;;) {
+  struct Batch {
+    std::array<RebuildSchedule::Entry, kBatch> entries;
+    std::array<NetworkIdentity*, kBatch> identities;
     size_t count = 0;
-    while (count < kBatch && rebuilds_.PopDue(nowTick, entries[count])) {
-      netIds[count] = entries[count].netId;
-      ++count;
+  };
+  std::array<Batch, 4> ring;
+  const auto take = [&](Batch& batch) {
+    batch.count = 0;
+    while (batch.count < kBatch && rebuilds_.PopDue(nowTick, batch.entries[batch.count])) ++batch.count;
+    for (size_t i = 0; i < batch.count; ++i) spawned_.PrefetchSlot(batch.entries[i].netId);
+    work_.queueEntriesTaken += batch.count;
+  };
+  const auto askObjects = [&](const Batch& batch) {
+    for (size_t i = 0; i < batch.count; ++i) spawned_.PrefetchObject(batch.entries[i].netId);
+  };
+  const auto lookUp = [&](Batch& batch) {
+    for (size_t i = 0; i < batch.count; ++i) {
+      batch.identities[i] = spawned_.Find(batch.entries[i].netId);
+      // A rebuild reads the object and its components: a few lines of the object's block.
+      if (batch.identities[i] != nullptr) batch.identities[i]->Object().Prefetch();
     }
-    if (count == 0) break;
-    work_.queueEntriesTaken += count;
-    spawned_.FindAll(std::span(netIds.data(), count), std::span(identities.data(), count));
-    // A rebuild reads the object and its components (the interest, what it asks of the others):
-    // a few lines of the object's block, each a miss unless asked for ahead.
-    for (size_t i = 0; i < count; ++i) {
-      if (identities[i] != nullptr) identities[i]->Object().Prefetch();
-    }
-    for (size_t i = 0; i < count; ++i) {
+  };
+  take(ring[0]);
+  take(ring[1]);
+  take(ring[2]);
+  askObjects(ring[0]);
+  askObjects(ring[1]);
+  lookUp(ring[0]);
+  // Until every batch taken is rebuilt: one may follow an empty one, when a rebuild pushed an
+  // entry that is due at once. (An entry pushed due after the last take waits for the next call.)
+  const auto taken = [&](size_t k) { return ring[k % 4].count + ring[(k + 1) % 4].count + ring[(k + 2) % 4].count != 0; };
+  for (size_t k = 0; taken(k); ++k) {
+    take(ring[(k + 3) % 4]);
+    askObjects(ring[(k + 2) % 4]);
+    lookUp(ring[(k + 1) % 4]);
+    const Batch& batch = ring[k % 4];
+    for (size_t i = 0; i < batch.count; ++i) {
       // An entry counts only while it is its object's current one: not destroyed, not replaced
-      // (also by a rebuild earlier in the batch). Destroyed objects are freed only at the end of
-      // the frame, so what the lookup found is still there to ask.
-      NetworkIdentity* identity = identities[i];
-      const RebuildSchedule::Entry& entry = entries[i];
+      // (also by a rebuild earlier in the call).
+      NetworkIdentity* identity = batch.identities[i];
+      const RebuildSchedule::Entry& entry = batch.entries[i];
       if (identity == nullptr || !identity->isServer || !identity->rebuildScheduled || identity->nextRebuildTick != entry.due) {
         continue;
       }

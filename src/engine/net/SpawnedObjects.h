@@ -8,7 +8,6 @@
 // destroyed while it is iterated; no caller relies on its order.
 #include <cstdint>
 #include <functional>
-#include <span>
 
 #include "engine/core/FlatIndex.h"
 #include "engine/net/NetworkIdentity.h"
@@ -33,13 +32,11 @@ class SpawnedObjects {
 
   // nullptr when no object of that net id is spawned.
   NetworkIdentity* Find(uint32_t netId) const { return index_.find(netId); }
-  // Finds the objects of many net ids at once (nullptr for those not spawned); their lookups'
-  // cache misses overlap (FlatIndex::PrefetchHome).
-  void FindAll(std::span<const uint32_t> netIds, std::span<NetworkIdentity*> found) const {
-    for (uint32_t netId : netIds) index_.PrefetchHome(netId);
-    for (uint32_t netId : netIds) index_.PrefetchHomeObject(netId);
-    for (size_t i = 0; i < netIds.size(); ++i) found[i] = index_.find(netIds[i]);
-  }
+  // A lookup that is known ahead asks first for the index slot of its net id, then (once that is
+  // at hand) for the object in it, so that many lookups' cache misses overlap
+  // (FlatIndex::PrefetchHome).
+  void PrefetchSlot(uint32_t netId) const { index_.PrefetchHome(netId); }
+  void PrefetchObject(uint32_t netId) const { index_.PrefetchHomeObject(netId); }
   const Index& All() const { return index_; }
 
  private:

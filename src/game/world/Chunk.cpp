@@ -1,6 +1,7 @@
 #include "game/world/Chunk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -173,9 +174,26 @@ bool Chunk::NoteVoxel(int32_t y) {
 void Chunk::HideColumn(int32_t x, int32_t z) {
   const TerrainSettings& s = generator_->terrain.settings;
   const bool everyHeight = s.top - s.bottom >= 64;
+  // The cells are looked up a column at a time, their slots asked for before the first lookup, so
+  // that the lookups' cache misses overlap (most heights of a column hold no voxel: the slot is
+  // all such a lookup reads).
+  std::array<CellKey, 64> cells;
+  size_t count = 0;
   for (int32_t y = s.bottom; y <= s.top; ++y) {
     if (!everyHeight && (voxelHeights_ >> (y - s.bottom) & 1u) == 0) continue;
-    if (Voxel* voxel = registry_->VoxelAt(CellKey{x, y, z})) generator_->Spawner().Destroy(voxel->Object());
+    if (count == cells.size()) {
+      DestroyVoxelsIn(std::span(cells.data(), count));
+      count = 0;
+    }
+    cells[count++] = CellKey{x, y, z};
+  }
+  DestroyVoxelsIn(std::span(cells.data(), count));
+}
+
+void Chunk::DestroyVoxelsIn(std::span<const CellKey> cells) {
+  for (const CellKey& cell : cells) registry_->voxels.PrefetchHome(cell);
+  for (const CellKey& cell : cells) {
+    if (Voxel* voxel = registry_->VoxelAt(cell)) generator_->Spawner().Destroy(voxel->Object());
   }
 }
 

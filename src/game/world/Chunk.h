@@ -11,6 +11,7 @@
 // States: INITIAL -> SHOWING -> SHOWN; any -> HIDING when no player covers the chunk; HIDING ->
 // SHOWING when players come back; a player standing in the chunk makes it SHOWN in that frame.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,7 @@ class Chunk : public Component {
   class ColumnTask;
   bool PlayerStandsHere() const;
   void StartColumns(bool show, int32_t columnsPerFrame, int32_t delayFrames = 0);
+  void DestroyVoxelsIn(std::span<const CellKey> cells);
   // One column of the show or the hide.
   void ShowColumn(int32_t x, int32_t z);
   void HideColumn(int32_t x, int32_t z);
