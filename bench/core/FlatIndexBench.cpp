@@ -58,7 +58,7 @@ BENCHMARK(BM_FlatIndexEraseAndInsert)->Arg(100000)->Arg(200000)->Unit(benchmark:
 namespace {
 
 // Finds of a batch of 32 keys, as an observer rebuild batch makes them: one after another, and
-// with the batch's homes and objects asked for ahead (FlatIndex::PrefetchHome).
+// with the batch's slots and entries asked for ahead (FlatIndex::PrefetchSlotOf, PrefetchEntryOf).
 template <bool kAhead>
 void BM_FlatIndexFindBatch(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
@@ -78,8 +78,8 @@ void BM_FlatIndexFindBatch(benchmark::State& state) {
   for (auto _ : state) {
     for (uint32_t& key : keys) key = static_cast<uint32_t>(random() % count);
     if constexpr (kAhead) {
-      for (uint32_t key : keys) index.PrefetchHome(key);
-      for (uint32_t key : keys) index.PrefetchHomeObject(key);
+      for (uint32_t key : keys) index.PrefetchSlotOf(key);
+      for (uint32_t key : keys) index.PrefetchEntryOf(key);
     }
     for (size_t i = 0; i < keys.size(); ++i) found[i] = index.find(keys[i]);
     benchmark::DoNotOptimize(found);

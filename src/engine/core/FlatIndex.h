@@ -66,9 +66,10 @@ class FlatIndex {
   bool contains(const Key& key) const { return find(key) != nullptr; }
 
   // A batch of finds whose keys are known ahead asks for what each will read, in two rounds over
-  // the whole batch before the finds: first the home slots, then (those now at hand) the object
-  // the find will compare. Their misses then overlap instead of coming one after another.
-  void PrefetchHome(const Key& key) const {
+  // the whole batch before the finds: first the slots where each find starts (PrefetchSlotOf),
+  // then, those now at hand, the entry each will compare (PrefetchEntryOf). Their misses then
+  // overlap instead of coming one after another.
+  void PrefetchSlotOf(const Key& key) const {
     if (size_ == 0) return;
     const size_t slot = Home(Mix(key));
     __builtin_prefetch(&control_[slot]);
@@ -76,7 +77,7 @@ class FlatIndex {
     __builtin_prefetch(&slots_[slot]);
     __builtin_prefetch(&slots_[std::min(slot + 8, slots_.size() - 1)]);
   }
-  void PrefetchHomeObject(const Key& key) const {
+  void PrefetchEntryOf(const Key& key) const {
     if (size_ == 0) return;
     // The first entry of the probe run whose control byte matches: where the find will look (near
     // the full load, most entries sit past their home slot).

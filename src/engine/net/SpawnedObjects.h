@@ -34,9 +34,9 @@ class SpawnedObjects {
   NetworkIdentity* Find(uint32_t netId) const { return index_.find(netId); }
   // A lookup that is known ahead asks first for the index slot of its net id, then (once that is
   // at hand) for the object in it, so that many lookups' cache misses overlap
-  // (FlatIndex::PrefetchHome).
-  void PrefetchSlot(uint32_t netId) const { index_.PrefetchHome(netId); }
-  void PrefetchObject(uint32_t netId) const { index_.PrefetchHomeObject(netId); }
+  // (FlatIndex::PrefetchSlotOf).
+  void PrefetchSlot(uint32_t netId) const { index_.PrefetchSlotOf(netId); }
+  void PrefetchObject(uint32_t netId) const { index_.PrefetchEntryOf(netId); }
   const Index& All() const { return index_; }
 
  private:

@@ -191,7 +191,7 @@ void Chunk::HideColumn(int32_t x, int32_t z) {
 }
 
 void Chunk::DestroyVoxelsIn(std::span<const CellKey> cells) {
-  for (const CellKey& cell : cells) registry_->voxels.PrefetchHome(cell);
+  for (const CellKey& cell : cells) registry_->voxels.PrefetchSlotOf(cell);
   for (const CellKey& cell : cells) {
     if (Voxel* voxel = registry_->VoxelAt(cell)) generator_->Spawner().Destroy(voxel->Object());
   }
